@@ -1,0 +1,61 @@
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "window/Divo.h"
+
+void TForm1::FormCreate(TObject*) {
+    OpenAppRegistryKey();
+
+    TrayIconData.cbSize = sizeof(TNotifyIconData);
+    TrayIconData.uID = 0;
+    TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    TrayIconData.uCallbackMessage = WM_TRAYICON;
+    TrayIconData.hIcon = reinterpret_cast<void*>(Application->Icon());
+    TrayTip.copy(TrayIconData.szTip, sizeof TrayIconData.szTip - 1);
+    TrayIconData.hWnd = reinterpret_cast<void*>(Handle());
+
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto* control = dynamic_cast<TControl*>(Components(i))) {
+            control->Hint = ControlHint;
+            control->ShowHint = true;
+        }
+    }
+
+    LoadSettings();
+
+    for (std::int32_t i = 0; i < FaceCount; ++i) {
+        TMenuItem* item = Create<TMenuItem>(Select1);
+        item->Caption = NamesList->Lines[i];
+        item->RadioItem = true;
+        item->GroupIndex = 0;
+        item->SetChecked(i == CurrentFace);
+        item->Tag = i;
+        item->OnClick = [this](TObject* s) { GuyClick(s); };
+        Select1->Add(item);
+    }
+
+    SetLeft(X);
+    SetTop(Y);
+    SelectFace(CurrentFace);
+    Randomize();
+}
+
+void TForm1::FormShow(TObject*) {
+    if (ShowWindow(Application->Handle(), SW_HIDE)) TaskbarCreated();
+}
+
+// Adds the icon; a shell that refuses it now (still starting at log-on) announces itself later.
+void TForm1::TaskbarCreated() { FTrayIconAdded = Shell_NotifyIconA(NIM_ADD, TrayIconData); }
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    Hide();
+    SaveSettings();
+    Shell_NotifyIconA(NIM_DELETE, TrayIconData);
+}
+
+void TForm1::Exit1Click(TObject*) { Close(); }
+
+void TForm1::OpenAppRegistryKey() {
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    reg.OpenKey(AppRegistryKey, true);
+}

@@ -1,0 +1,18 @@
+# cmake -DOUT=file.cpp -DFILES="a.bmp;b.bmp" -P embed.cmake
+# Turns the pictures of the forms into a table that the headless backend serves by name.
+set(body "")
+set(table "")
+set(i 0)
+foreach(f IN LISTS FILES)
+  get_filename_component(name "${f}" NAME_WE)
+  file(READ "${f}" hex HEX)
+  string(LENGTH "${hex}" n)
+  math(EXPR n "${n} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  string(APPEND body "static const unsigned char r${i}[] = {${hex}};\n")
+  string(APPEND table "    {\"${name}\", r${i}, ${n}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE "${OUT}.new" "// Generated from resources/; do not edit.\n#include <cstddef>\n#include <cstring>\n${body}\nstruct DivoEmbedded { const char* name; const unsigned char* data; std::size_t size; };\nstatic const DivoEmbedded table[] = {\n${table}    {nullptr, nullptr, 0}};\nbool DivoEmbeddedResource(const char* name, const unsigned char** data, std::size_t* size) {\n    for (const DivoEmbedded* e = table; e->name; ++e)\n        if (std::strcmp(e->name, name) == 0) { *data = e->data; *size = e->size; return true; }\n    return false;\n}\n")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")

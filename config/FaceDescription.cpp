@@ -1,0 +1,66 @@
+#include "config/FaceDescription.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "config/Saturate.h"
+#include "config/Settings.h"
+#include "platform/Application.h"
+#include "window/Divo.h"
+
+std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos) {
+    constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
+    std::int64_t value = 0;
+    const std::int64_t length = static_cast<std::int64_t>(Text.size());
+    std::int64_t pos = Pos;
+    while (pos >= 1 && pos <= length && Text[size_t(pos - 1)] >= '0' && Text[size_t(pos - 1)] <= '9') {
+        value = std::min(value * 10 + (Text[size_t(pos - 1)] - '0'), Max);
+        ++pos;
+    }
+    // One separator is consumed; at the end of the text the position becomes length + 2.
+    Pos = static_cast<std::int32_t>(std::min(pos + 1, Max));
+    return static_cast<std::int32_t>(value);
+}
+
+bool TForm1::LoadFaceDescription(std::int32_t Number) {
+    TIniFile ini(SettingsFile);
+    const std::string section = NamesList->Lines[Number];
+    if (!ini.SectionExists(section)) {
+        Application->MessageBox("Can't load selected face.\nPlease re-install the program.", "Fatal Error");
+        CurrentFace = 0;
+        SaveSettings();
+        Application->Terminate();
+        return false;
+    }
+    TFaceGeometry& g = FaceGeometry;
+    g.NumRegs = std::min(ini.ReadInteger(section, "NumRegs", 1), MaxRegions);
+    const std::string pointList = ini.ReadString(section, "PointList", "0,0");
+    const std::int32_t sep = ini.ReadInteger(section, "Sep", 6);
+    const std::int32_t centerX = ini.ReadInteger(section, "CenterX", 100);
+    g.LeftEyeX = Sat32(std::int64_t(centerX) - sep);
+    g.RightEyeX = Sat32(std::int64_t(centerX) + sep);
+    g.LeftEyeY = ini.ReadInteger(section, "CenterY", 100);
+    g.Dim = ini.ReadInteger(section, "Dim", 10);
+    g.Dim2 = ini.ReadInteger(section, "Dim2", 3);
+    g.DimY = ini.ReadInteger(section, "DimY", 6);
+    g.PupW = ini.ReadInteger(section, "PupW", 3);
+    g.PupH = ini.ReadInteger(section, "PupH", 3);
+    g.RightEyeY = g.LeftEyeY;
+    g.HasExpressions = ini.ReadInteger(section, "Expr", 1) == 1;
+
+    const std::string numPoints = ini.ReadString(section, "NumPoints", "0");
+    std::int32_t pointsPos = 1, countsPos = 1;
+    for (std::int32_t r = 0; r < g.NumRegs; ++r) {
+        const std::int32_t n = ReadNumber(numPoints, countsPos);
+        g.RegionPointCount[r] = std::min(n, MaxRegionPoints);
+        // Points beyond the limit are read and dropped, so the next polygon still lines up.
+        for (std::int32_t k = 0; k < n; ++k) {
+            // Past the end of the text every coordinate is 0: nothing more to consume.
+            if (k >= MaxRegionPoints && pointsPos > std::int32_t(pointList.size())) break;
+            const std::int32_t x = ReadNumber(pointList, pointsPos);
+            const std::int32_t y = ReadNumber(pointList, pointsPos);
+            if (k < MaxRegionPoints) g.RegionPoints[r][k] = {x, y};
+        }
+    }
+    return true;
+}

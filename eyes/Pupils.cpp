@@ -1,0 +1,66 @@
+#include "eyes/Pupils.h"
+
+#include "config/Saturate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/Exception.h"
+#include "window/Divo.h"
+
+namespace {
+// An integer times a single-precision value, formed exactly, truncated toward zero.
+std::int64_t TruncProduct(std::int64_t reach, float f) {
+    return static_cast<std::int64_t>(static_cast<long double>(reach) * static_cast<long double>(f));
+}
+}  // namespace
+
+TPupilPlacement PlacePupils(std::int32_t CursorX, std::int32_t CursorY, std::int32_t WindowLeft,
+                            std::int32_t WindowTop, const TFaceGeometry& g) {
+    // 64-bit differences: no window position or face section can overflow them.
+    std::int64_t dxL = std::int64_t(CursorX) - (std::int64_t(WindowLeft) + g.LeftEyeX);
+    if (dxL == 0) dxL = 1;
+    const std::int64_t dy = (std::int64_t(WindowTop) + g.LeftEyeY) - CursorY;
+    std::int64_t dxR = std::int64_t(CursorX) - (std::int64_t(WindowLeft) + g.RightEyeX);
+    if (dxR == 0) dxR = 1;
+
+    const float aL = static_cast<float>(std::atan2(double(dy), double(dxL)));
+    const float aR = static_cast<float>(std::atan2(double(dy), double(dxR)));
+    const float sL = static_cast<float>(std::sin(double(aL)));
+    const float sR = static_cast<float>(std::sin(double(aR)));
+    const float cL = static_cast<float>(std::cos(double(aL)));
+    const float cR = static_cast<float>(std::cos(double(aR)));
+
+    const std::int64_t V = std::min<std::int64_t>(std::llabs(dy), g.DimY);
+    TPupilPlacement p;
+    p.Top1 = Sat32(std::int64_t(g.LeftEyeY) - TruncProduct(V, sL) + 7);
+    p.Top2 = Sat32(std::int64_t(g.RightEyeY) - TruncProduct(V, sR) + 7);
+
+    std::int64_t HL = std::min<std::int64_t>(std::llabs(dxL), g.Dim);
+    if (dxL > 0 && HL == g.Dim) HL = g.Dim2;
+    p.Left1 = Sat32(std::int64_t(g.LeftEyeX) + TruncProduct(HL, cL));
+
+    std::int64_t HR = std::min<std::int64_t>(std::llabs(dxR), g.Dim);
+    if (dxR < 0 && HR == g.Dim) HR = g.Dim2;
+    p.Left2 = Sat32(std::int64_t(g.RightEyeX) + TruncProduct(HR, cR));
+    return p;
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    TPoint cursor;
+    try {
+        cursor = Mouse->CursorPos();
+    } catch (const EOSError&) {
+        return;  // a locked workstation hides the cursor; try again next tick, silently
+    }
+    const TPupilPlacement p = PlacePupils(cursor.x, cursor.y, Left(), Top(), FaceGeometry);
+    Pupil1->SetTop(p.Top1);
+    Pupil2->SetTop(p.Top2);
+    Pupil1->SetLeft(p.Left1);
+    Pupil2->SetLeft(p.Left2);
+    // A face without expressions counts on for as long as it is shown: never past the top.
+    if (TickCount < std::numeric_limits<std::int32_t>::max()) ++TickCount;
+    if (FaceGeometry.HasExpressions && TickCount == ExpressionTicks) PickExpression();
+}

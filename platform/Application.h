@@ -1,0 +1,69 @@
+#pragma once
+#include <exception>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Forms.h"
+#include "platform/WinApi.h"
+
+
+
+
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Prepares the application: COM for the user-interface thread among other things.
+    void Initialize();
+    template <class T>
+    void CreateForm(T*& Reference) {
+        T* form = TComponent::Create<T>(this);
+        Reference = form;
+        if (!MainForm) MainForm = form;
+        form->DoCreate();
+    }
+    // Shows the main form, then dispatches messages until a terminate request arrives.
+    void Run();
+    // Posts a terminate request; it takes effect when control is back in the message loop.
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    void ProcessMessages();
+
+    int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags = MB_OK);
+    void ShowException(const std::exception& E);
+    // Reports the exception being handled; for use inside a catch block.
+    void HandleException();
+
+    THandle Handle() const;
+    THandle Icon() const;
+    std::string ExeName() const;
+    std::string Title = "Blinkwood Divo";
+    TForm* MainForm = nullptr;
+
+private:
+    bool FTerminated = false;
+    bool FComInitialized = false;
+};
+
+class TScreen {
+public:
+    std::int32_t Width() const;
+    std::int32_t Height() const;
+    // The rectangle of all monitors together, in screen coordinates.
+    TRect DesktopRect() const;
+};
+
+class TMouse {
+public:
+    // Raises EOSError when the system cannot report the cursor (a locked workstation, say).
+    TPoint CursorPos() const;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+extern TMouse* Mouse;
+
+// The plain message dialog: the application's title as caption, one OK button.
+void ShowMessage(const std::string& Text);

@@ -1,0 +1,445 @@
+#include "platform/Bmp.h"
+
+#include "platform/Exception.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+// No legal bitmap within kMaxPixels comes near this, so bigger files are refused before reading them whole.
+constexpr size_t kMaxFileBytes = size_t(320) << 20;
+// About 100000 dpi; anything above is a damaged field rather than a real device.
+constexpr int32_t kMaxDensity = 4'000'000;
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
+void Put16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+    Put16(p, v);
+    Put16(p + 2, v >> 16);
+}
+
+std::string Hex(uint32_t v) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string s;
+    do {
+        s.insert(s.begin(), kDigits[v & 15]);
+        v >>= 4;
+    } while (v != 0);
+    return "0x" + s;
+}
+
+std::string Str(uint64_t v) { return std::to_string(v); }
+std::string Str(int64_t v) { return std::to_string(v); }
+
+enum class ECoding { Rgb, Rle8, Rle4, Rle24, BitFields };
+
+// One colour channel of a 16- or 32-bit pixel, scaled to 8 bits with rounding as Windows does.
+struct TChannel {
+    uint32_t Mask = 0;
+    int Shift = 0;
+    uint32_t Max = 0;
+
+    uint32_t Get(uint32_t pixel) const {
+        const uint32_t v = (pixel & Mask) >> Shift;
+        if (Max == 255) return v;
+        return uint32_t((uint64_t(v) * 255 + Max / 2) / Max);
+    }
+};
+
+class TDecoder {
+public:
+    TDecoder(const uint8_t* data, size_t size, const std::string& name) : Data(data), Size(size), Name(name) {}
+
+    TBitmap Run() {
+        ReadHeaders();
+        if (BitCount <= 8) ReadPalette();
+        TBitmap bmp;
+        bmp.Width = Width;
+        bmp.Height = int32_t(Rows);
+        try {
+            bmp.Pixels.assign(size_t(Width) * size_t(Rows), 0);
+        } catch (const std::bad_alloc&) {
+            Fail("not enough memory for a " + Str(int64_t(Width)) + "x" + Str(Rows) + " bitmap");
+        }
+        if (Coding == ECoding::Rle8 || Coding == ECoding::Rle4 || Coding == ECoding::Rle24)
+            DecodeRle(bmp);
+        else
+            DecodeRows(bmp);
+        return bmp;
+    }
+
+private:
+    const uint8_t* Data;
+    size_t Size;
+    const std::string& Name;
+
+    uint32_t HeaderSize = 0;
+    uint32_t Offset = 0;
+    int32_t Width = 0;
+    int64_t Rows = 0;
+    bool TopDown = false;
+    unsigned BitCount = 0;
+    ECoding Coding = ECoding::Rgb;
+    uint32_t ColorsUsed = 0;
+    std::array<TChannel, 3> Channels{};
+    std::array<uint32_t, 256> Palette{};   // entries past the stored palette stay black
+
+    [[noreturn]] void Fail(const std::string& reason) const { throw EInvalidGraphic(Name + ": " + reason); }
+
+    void ReadHeaders() {
+        if (Size < 2) Fail("file is too short to be a bitmap (" + Str(uint64_t(Size)) + " bytes)");
+        if (Data[0] != 'B' || Data[1] != 'M')
+            Fail("not a bitmap: the file starts with " + Hex(Data[0]) + " " + Hex(Data[1]) + " instead of \"BM\"");
+        if (Size < kFileHeaderSize + 4)
+            Fail("file ends inside the bitmap file header (" + Str(uint64_t(Size)) + " bytes)");
+        const uint32_t fileSize = U32(Data + 2);
+        if (fileSize > Size)
+            Fail("file is truncated: its header gives a size of " + Str(uint64_t(fileSize)) + " bytes but it has " +
+                 Str(uint64_t(Size)));
+        Offset = U32(Data + 10);
+        HeaderSize = U32(Data + 14);
+        switch (HeaderSize) {
+        case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124: break;
+        default: Fail("unsupported info header size " + Str(uint64_t(HeaderSize)));
+        }
+        if (kFileHeaderSize + HeaderSize > Size)
+            Fail("file ends inside the " + Str(uint64_t(HeaderSize)) + "-byte info header (file has " +
+                 Str(uint64_t(Size)) + " bytes)");
+
+        const uint8_t* h = Data + kFileHeaderSize;
+        const bool core = HeaderSize == 12;
+        const bool os2 = HeaderSize == 16 || HeaderSize == 64;   // OS/2 2.x reuses compression codes 3 and 4
+        int64_t height = 0;
+        unsigned planes = 0;
+        uint32_t compression = 0, imageSize = 0;
+        int32_t xDensity = 0, yDensity = 0;
+        if (core) {
+            Width = U16(h + 4);
+            height = U16(h + 6);
+            planes = U16(h + 8);
+            BitCount = U16(h + 10);
+        } else {
+            Width = I32(h + 4);
+            height = I32(h + 8);
+            planes = U16(h + 12);
+            BitCount = U16(h + 14);
+            if (HeaderSize >= kInfoHeaderSize) {
+                compression = U32(h + 16);
+                imageSize = U32(h + 20);
+                xDensity = I32(h + 24);
+                yDensity = I32(h + 28);
+                ColorsUsed = U32(h + 32);
+            }
+        }
+
+        if (planes != 1) Fail("number of colour planes is " + Str(uint64_t(planes)) + ", expected 1");
+        switch (compression) {
+        case 0: Coding = ECoding::Rgb; break;
+        case 1: Coding = ECoding::Rle8; break;
+        case 2: Coding = ECoding::Rle4; break;
+        case 3:
+            if (os2) Fail("OS/2 Huffman compression is not supported");
+            Coding = ECoding::BitFields;
+            break;
+        case 4:
+            if (!os2) Fail("embedded JPEG images are not supported");
+            Coding = ECoding::Rle24;
+            break;
+        case 5: Fail("embedded PNG images are not supported");
+        case 6: Coding = ECoding::BitFields; break;
+        default: Fail("unknown compression type " + Str(uint64_t(compression)));
+        }
+        switch (BitCount) {
+        case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
+        case 64: Fail("64 bits per pixel is not supported");
+        default: Fail("invalid bit count " + Str(uint64_t(BitCount)));
+        }
+        const auto needBits = [&](bool ok, const char* what, const char* bits) {
+            if (!ok) Fail(std::string(what) + " needs " + bits + " bits per pixel, not " + Str(uint64_t(BitCount)));
+        };
+        needBits(Coding != ECoding::Rle8 || BitCount == 8, "RLE8 compression", "8");
+        needBits(Coding != ECoding::Rle4 || BitCount == 4, "RLE4 compression", "4");
+        needBits(Coding != ECoding::Rle24 || BitCount == 24, "RLE24 compression", "24");
+        needBits(Coding != ECoding::BitFields || BitCount == 16 || BitCount == 32, "bit-field compression", "16 or 32");
+
+        if (Width <= 0) Fail("width " + Str(int64_t(Width)) + " is not positive");
+        if (height == 0) Fail("height is zero");
+        TopDown = height < 0;
+        Rows = TopDown ? -height : height;
+        if (TopDown && Coding != ECoding::Rgb && Coding != ECoding::BitFields)
+            Fail("a top-down bitmap (negative height) cannot be RLE-compressed");
+        if (uint64_t(Width) * uint64_t(Rows) > kMaxPixels)
+            Fail("dimensions " + Str(int64_t(Width)) + "x" + Str(Rows) + " exceed the limit of " + Str(kMaxPixels) +
+                 " pixels");
+        if (xDensity < 0 || xDensity > kMaxDensity)
+            Fail("horizontal resolution of " + Str(int64_t(xDensity)) + " pixels per metre is implausible");
+        if (yDensity < 0 || yDensity > kMaxDensity)
+            Fail("vertical resolution of " + Str(int64_t(yDensity)) + " pixels per metre is implausible");
+
+        size_t headersEnd = kFileHeaderSize + HeaderSize;
+        if (Coding == ECoding::BitFields && HeaderSize == kInfoHeaderSize) {
+            headersEnd += compression == 6 ? 16 : 12;   // the masks follow a plain info header
+            if (headersEnd > Size) Fail("file ends inside the colour masks");
+        }
+        if (Offset > Size)
+            Fail("pixel data offset " + Str(uint64_t(Offset)) + " lies beyond the end of the file (" +
+                 Str(uint64_t(Size)) + " bytes)");
+        if (Offset < headersEnd)
+            Fail("pixel data offset " + Str(uint64_t(Offset)) + " points inside the headers, which end at " +
+                 Str(uint64_t(headersEnd)));
+        if (imageSize > Size - Offset)
+            Fail("image size field gives " + Str(uint64_t(imageSize)) + " bytes but only " +
+                 Str(uint64_t(Size - Offset)) + " follow the pixel data offset");
+        if (BitCount == 16 || BitCount == 32) ReadMasks();
+    }
+
+    void ReadMasks() {
+        std::array<uint32_t, 3> masks{};
+        if (Coding == ECoding::BitFields) {
+            const uint8_t* m = Data + kFileHeaderSize + kInfoHeaderSize;
+            for (size_t i = 0; i < 3; ++i) masks[i] = U32(m + 4 * i);
+        } else if (BitCount == 16) {
+            masks = {0x7C00, 0x03E0, 0x001F};
+        } else {
+            masks = {0xFF0000, 0x00FF00, 0x0000FF};
+        }
+        static const char* const kNames[] = {"red", "green", "blue"};
+        uint32_t seen = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const uint32_t mask = masks[i];
+            const std::string what = std::string(kNames[i]) + " mask " + Hex(mask);
+            if (mask == 0) Fail(std::string(kNames[i]) + " mask is zero");
+            if (BitCount == 16 && mask > 0xFFFF) Fail(what + " does not fit a 16-bit pixel");
+            const int shift = std::countr_zero(mask);
+            const uint32_t max = mask >> shift;
+            if ((max & (max + 1)) != 0) Fail(what + " is not one run of bits");
+            if ((mask & seen) != 0) Fail(what + " overlaps another channel");
+            seen |= mask;
+            Channels[i] = {mask, shift, max};
+        }
+    }
+
+    void ReadPalette() {
+        const size_t start = kFileHeaderSize + HeaderSize;
+        const size_t entrySize = HeaderSize == 12 ? 3 : 4;
+        const uint64_t maxColors = uint64_t(1) << BitCount;
+        const uint64_t fitting = (Offset - start) / entrySize;
+        uint64_t count = 0;
+        if (HeaderSize == 12 || ColorsUsed == 0) {
+            // An implied palette may be cut short by the pixel data, as OS/2 writers do.
+            count = std::min(maxColors, fitting);
+        } else {
+            if (uint64_t(ColorsUsed) * entrySize > Size - start)
+                Fail("palette of " + Str(uint64_t(ColorsUsed)) + " colours runs past the end of the file");
+            if (ColorsUsed > fitting)
+                Fail("palette of " + Str(uint64_t(ColorsUsed)) + " colours overlaps the pixel data at offset " +
+                     Str(uint64_t(Offset)));
+            count = std::min<uint64_t>(ColorsUsed, maxColors);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* e = Data + start + i * entrySize;
+            Palette[i] = uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0];
+        }
+    }
+
+    uint32_t FromMasks(uint32_t pixel) const {
+        return Channels[0].Get(pixel) << 16 | Channels[1].Get(pixel) << 8 | Channels[2].Get(pixel);
+    }
+
+    void DecodeRows(TBitmap& bmp) const {
+        const uint64_t rowBits = uint64_t(Width) * BitCount;
+        const uint64_t rowBytes = (rowBits + 7) / 8;
+        const uint64_t stride = (rowBits + 31) / 32 * 4;
+        // The last row's padding is often left out, so it is not required.
+        const uint64_t needed = stride * uint64_t(Rows - 1) + rowBytes;
+        if (needed > Size - Offset)
+            Fail("pixel data needs " + Str(needed) + " bytes at offset " + Str(uint64_t(Offset)) + " but only " +
+                 Str(uint64_t(Size - Offset)) + " follow");
+        const size_t w = size_t(Width);
+        for (size_t r = 0; r < size_t(Rows); ++r) {
+            const uint8_t* row = Data + Offset + r * size_t(stride);
+            uint32_t* out = bmp.Pixels.data() + (TopDown ? r : size_t(Rows) - 1 - r) * w;
+            switch (BitCount) {
+            case 1: case 2: case 4: {
+                const unsigned perByte = 8 / BitCount, mask = (1u << BitCount) - 1;
+                for (size_t x = 0; x < w; ++x) {
+                    const unsigned shift = 8 - BitCount * unsigned(x % perByte + 1);
+                    out[x] = Palette[(row[x / perByte] >> shift) & mask];
+                }
+                break;
+            }
+            case 8:
+                for (size_t x = 0; x < w; ++x) out[x] = Palette[row[x]];
+                break;
+            case 16:
+                for (size_t x = 0; x < w; ++x) out[x] = FromMasks(U16(row + 2 * x));
+                break;
+            case 24:
+                for (size_t x = 0; x < w; ++x) {
+                    const uint8_t* p = row + 3 * x;
+                    out[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+                }
+                break;
+            default:
+                for (size_t x = 0; x < w; ++x) out[x] = FromMasks(U32(row + 4 * x));
+                break;
+            }
+        }
+    }
+
+    // Skipped pixels (deltas, early ends of line or bitmap) stay black.
+    void DecodeRle(TBitmap& bmp) const {
+        const int64_t w = Width;
+        size_t pos = Offset;
+        int64_t x = 0, y = 0;   // y counts rows from the bottom
+        const auto at = [&](size_t p) { return " at byte " + Str(uint64_t(p)); };
+        const auto need = [&](size_t n, size_t start, const char* what) {
+            if (Size - pos < n) Fail(std::string("RLE data ends inside ") + what + at(start));
+        };
+        const auto room = [&](int64_t n, size_t start) {
+            if (y >= Rows) Fail("RLE data" + at(start) + " runs past the last row");
+            if (x + n > w) Fail("RLE run" + at(start) + " passes the end of row " + Str(Rows - 1 - y));
+        };
+        const auto put = [&](uint32_t colour) {
+            bmp.Pixels[size_t(Rows - 1 - y) * size_t(w) + size_t(x)] = colour;
+            ++x;
+        };
+        const auto rgb = [&](size_t p) {
+            return uint32_t(Data[p + 2]) << 16 | uint32_t(Data[p + 1]) << 8 | Data[p];
+        };
+        for (;;) {
+            const size_t start = pos;
+            if (Size - pos < 2) {
+                if (y >= Rows) return;   // every row was closed; only the end marker is missing
+                Fail("RLE data ends" + at(start) + " before the end-of-bitmap marker");
+            }
+            const unsigned count = Data[pos], value = Data[pos + 1];
+            pos += 2;
+            if (count > 0) {
+                room(count, start);
+                if (Coding == ECoding::Rle8) {
+                    for (unsigned i = 0; i < count; ++i) put(Palette[value]);
+                } else if (Coding == ECoding::Rle4) {
+                    for (unsigned i = 0; i < count; ++i) put(Palette[i % 2 ? value & 15 : value >> 4]);
+                } else {
+                    need(2, start, "a run");
+                    const uint32_t colour = rgb(pos - 1);
+                    pos += 2;
+                    for (unsigned i = 0; i < count; ++i) put(colour);
+                }
+            } else if (value == 0) {
+                x = 0;
+                ++y;
+            } else if (value == 1) {
+                return;
+            } else if (value == 2) {
+                need(2, start, "a delta");
+                x += Data[pos];
+                y += Data[pos + 1];
+                pos += 2;
+                if (x > w || y > Rows) Fail("RLE delta" + at(start) + " moves past the image");
+            } else {
+                const size_t bytes = Coding == ECoding::Rle8 ? value : Coding == ECoding::Rle4 ? (value + 1) / 2 : 3 * value;
+                need(bytes, start, "a literal run");
+                room(value, start);
+                for (unsigned i = 0; i < value; ++i) {
+                    if (Coding == ECoding::Rle8)
+                        put(Palette[Data[pos + i]]);
+                    else if (Coding == ECoding::Rle4)
+                        put(Palette[i % 2 ? Data[pos + i / 2] & 15 : Data[pos + i / 2] >> 4]);
+                    else
+                        put(rgb(pos + 3 * i));
+                }
+                // Literal runs are padded to an even length; a missing pad at the very end is tolerated.
+                pos += std::min(bytes + bytes % 2, Size - pos);
+            }
+        }
+    }
+};
+
+struct TFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}   // namespace
+
+TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
+    return TDecoder(data, size, name).Run();
+}
+
+TBitmap LoadBmpFile(const std::string& path) {
+    errno = 0;
+    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw EFOpenError("Cannot open file \"" + path + "\": " + std::generic_category().message(errno));
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> chunk(size_t(1) << 16);
+    try {
+        for (;;) {
+            const size_t n = std::fread(chunk.data(), 1, chunk.size(), file.get());
+            if (bytes.size() + n > kMaxFileBytes)
+                throw EInvalidGraphic(path + ": file is larger than any bitmap this reader accepts");
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(n));
+            if (n < chunk.size()) break;
+        }
+    } catch (const std::bad_alloc&) {
+        throw EInvalidGraphic(path + ": not enough memory to read the file");
+    }
+    if (std::ferror(file.get()))
+        throw EFOpenError("Cannot read file \"" + path + "\": " + std::generic_category().message(errno));
+    return DecodeBmp(bytes.data(), bytes.size(), path);
+}
+
+std::vector<uint8_t> EncodeBmp24(const TBitmap& bmp) {
+    const std::string size = std::to_string(bmp.Width) + "x" + std::to_string(bmp.Height);
+    if (bmp.Width <= 0 || bmp.Height <= 0) throw Exception("EncodeBmp24: cannot encode a " + size + " bitmap");
+    if (uint64_t(bmp.Width) * uint64_t(bmp.Height) > kMaxPixels)
+        throw Exception("EncodeBmp24: a " + size + " bitmap exceeds the limit of " + Str(kMaxPixels) + " pixels");
+    const size_t w = size_t(bmp.Width), h = size_t(bmp.Height);
+    if (bmp.Pixels.size() != w * h)
+        throw Exception("EncodeBmp24: a " + size + " bitmap holds " + Str(uint64_t(bmp.Pixels.size())) + " pixels");
+    const size_t stride = (w * 3 + 3) & ~size_t(3);
+    const size_t headers = kFileHeaderSize + kInfoHeaderSize;
+    std::vector<uint8_t> out(headers + stride * h, 0);
+    uint8_t* p = out.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    Put32(p + 2, uint32_t(out.size()));
+    Put32(p + 10, uint32_t(headers));
+    Put32(p + 14, uint32_t(kInfoHeaderSize));
+    Put32(p + 18, uint32_t(w));
+    Put32(p + 22, uint32_t(h));
+    Put16(p + 26, 1);
+    Put16(p + 28, 24);
+    Put32(p + 34, uint32_t(stride * h));
+    Put32(p + 38, 2835);   // 72 dpi
+    Put32(p + 42, 2835);
+    for (size_t y = 0; y < h; ++y) {
+        uint8_t* row = p + headers + (h - 1 - y) * stride;
+        for (size_t x = 0; x < w; ++x) {
+            const uint32_t c = bmp.Pixels[y * w + x];
+            row[3 * x] = uint8_t(c);
+            row[3 * x + 1] = uint8_t(c >> 8);
+            row[3 * x + 2] = uint8_t(c >> 16);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,116 @@
+#include "platform/Controls.h"
+
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/Forms.h"
+#include "platform/Native.h"
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    if (auto* form = dynamic_cast<TForm*>(AOwner)) {
+        FParent = form;
+        form->AddControl(this);
+    }
+}
+
+TControl::~TControl() {
+    if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::Invalidate() const {
+    if (FParent && FVisible && IsGraphic()) FParent->InvalidateRect(FBounds);
+}
+
+void TControl::SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) {
+    const TRect r{l, t, l + w, t + h};
+    if (r == FBounds) return;
+    Invalidate();
+    FBounds = r;
+    Invalidate();
+    BoundsChanged();
+}
+
+void TControl::SetVisible(bool v) {
+    if (v == FVisible) return;
+    if (!v) Invalidate();
+    FVisible = v;
+    if (v) Invalidate();
+    VisibleChanged();
+}
+
+void TControl::Paint(TSurface&, const TRect&) const {}
+
+void TPicture::Assign(TBitmap bmp) {
+    FBitmap = std::move(bmp);
+    if (OnChange) OnChange();
+}
+
+void TPicture::LoadFromFile(const std::string& fileName) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName);
+    Assign(DecodeBmp(bytes.data(), bytes.size(), fileName));
+}
+
+void TPicture::LoadFromResourceName(const std::string& name) {
+    const std::vector<std::uint8_t> bytes = native::LoadResourceBytes(name);
+    Assign(DecodeBmp(bytes.data(), bytes.size(), "resource " + name));
+}
+
+TImage::TImage(TComponent* AOwner) : TControl(AOwner) {
+    Picture.OnChange = [this] { PictureChanged(); };
+}
+
+void TImage::PictureChanged() {
+    if (AutoSize)
+        SetBounds(Left(), Top(), Picture.Width(), Picture.Height());
+    Invalidate();
+}
+
+void TImage::Paint(TSurface& surface, const TRect& clip) const {
+    surface.Draw(Picture.Bitmap(), Left(), Top(), clip.Intersect(BoundsRect()), Transparent);
+}
+
+void TShape::Paint(TSurface& surface, const TRect& clip) const {
+    const TRect box = BoundsRect();
+    const TRect inner{box.Left + PenWidth, box.Top + PenWidth, box.Right - PenWidth, box.Bottom - PenWidth};
+    if (Shape == TShapeType::stEllipse) {
+        surface.FillEllipse(box, PenColor, clip);
+        if (BrushColor != PenColor) surface.FillEllipse(inner, BrushColor, clip);
+    } else {
+        surface.FillRect(box.Intersect(clip), PenColor);
+        surface.FillRect(inner.Intersect(clip), BrushColor);
+    }
+}
+
+void TStrings::Add(const std::string& s) {
+    FLines.push_back(s);
+    if (OnChange) OnChange();
+}
+
+void TStrings::Clear() {
+    FLines.clear();
+    if (OnChange) OnChange();
+}
+
+void TStrings::LoadFromFile(const std::string& fileName) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName);
+    std::vector<std::string> lines;
+    std::string cur;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = static_cast<char>(bytes[i]);
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    FLines = std::move(lines);
+    if (OnChange) OnChange();
+}
+
+std::string TStrings::Text() const {
+    std::string s;
+    for (const auto& l : FLines) s += l + "\r\n";
+    return s;
+}

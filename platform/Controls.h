@@ -1,0 +1,119 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Bmp.h"
+#include "platform/Component.h"
+#include "platform/Surface.h"
+
+class TForm;
+
+// A visible element of a form. Graphic controls are painted by their form, in creation order.
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    TForm* Parent() const { return FParent; }
+    std::int32_t Left() const { return FBounds.Left; }
+    std::int32_t Top() const { return FBounds.Top; }
+    std::int32_t Width() const { return FBounds.Width(); }
+    std::int32_t Height() const { return FBounds.Height(); }
+    bool Visible() const { return FVisible; }
+    TRect BoundsRect() const { return FBounds; }
+
+    void SetLeft(std::int32_t v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(std::int32_t v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(std::int32_t v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(std::int32_t v) { SetBounds(Left(), Top(), Width(), v); }
+    virtual void SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h);
+    void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    std::string Hint;
+    bool ShowHint = false;
+    TMouseEvent OnMouseDown;
+
+    // Whether a mouse press at this form point lands on the control.
+    virtual bool HitTest(std::int32_t x, std::int32_t y) const { return FVisible && FBounds.Contains(x, y); }
+    // Paints the part of the control inside clip; clip lies within the control's bounds.
+    virtual void Paint(TSurface& surface, const TRect& clip) const;
+    // Graphic controls draw into the form's back buffer; the others are the system's own windows.
+    virtual bool IsGraphic() const { return true; }
+
+protected:
+    void Invalidate() const;
+    virtual void VisibleChanged() {}
+    virtual void BoundsChanged() {}
+
+private:
+    TForm* FParent = nullptr;
+    TRect FBounds;
+    bool FVisible = true;
+};
+
+class TPicture {
+public:
+    // Replaces the picture with the file's bitmap; on any error the old picture stays.
+    void LoadFromFile(const std::string& fileName);
+    // Replaces the picture with one of the program's own picture resources.
+    void LoadFromResourceName(const std::string& name);
+    void Assign(TBitmap bmp);
+    const TBitmap& Bitmap() const { return FBitmap; }
+    std::int32_t Width() const { return FBitmap.Width; }
+    std::int32_t Height() const { return FBitmap.Height; }
+    std::function<void()> OnChange;
+
+private:
+    TBitmap FBitmap;
+};
+
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* AOwner);
+    TPicture Picture;
+    bool AutoSize = false;
+    bool Transparent = false;
+    void Paint(TSurface& surface, const TRect& clip) const override;
+
+private:
+    void PictureChanged();
+};
+
+enum class TShapeType { stRectangle, stEllipse };
+
+class TShape : public TControl {
+public:
+    explicit TShape(TComponent* AOwner) : TControl(AOwner) {}
+    TShapeType Shape = TShapeType::stRectangle;
+    TColor BrushColor = clWhite;
+    TColor PenColor = clBlack;
+    std::int32_t PenWidth = 1;
+    void Paint(TSurface& surface, const TRect& clip) const override;
+};
+
+class TStrings {
+public:
+    int Count() const { return static_cast<int>(FLines.size()); }
+    const std::string& operator[](int i) const { return FLines[static_cast<size_t>(i)]; }
+    void Add(const std::string& s);
+    void Clear();
+    // Reads the whole file as 8-bit text, one entry per line (CRLF, LF or CR).
+    void LoadFromFile(const std::string& fileName);
+    std::string Text() const;
+    std::function<void()> OnChange;
+
+private:
+    std::vector<std::string> FLines;
+};
+
+class TMemo : public TControl {
+public:
+    explicit TMemo(TComponent* AOwner) : TControl(AOwner) {}
+    TStrings Lines;
+    bool WordWrap = true;
+    bool ReadOnly = false;
+    bool IsGraphic() const override { return false; }
+    bool HitTest(std::int32_t, std::int32_t) const override { return false; }
+};

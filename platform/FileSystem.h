@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Paths are the system's own: "\" separates folders on every backend.
+bool FileExists(const std::string& FileName);  // a folder of that name does not count
+bool DeleteFile(const std::string& FileName);
+// The characters up to and including the last "\" or ":".
+std::string ExtractFilePath(const std::string& FileName);
+// Raises EFOpenError naming the file and the system's reason.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName);
+// Writes a new file beside the old one, flushes it and renames it over the old one.
+// Raises EOSError naming the file and the system's reason; the old file stays whole.
+void ReplaceFileContents(const std::string& FileName, const std::string& Contents);

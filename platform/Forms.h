@@ -1,0 +1,89 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Controls.h"
+#include "platform/Surface.h"
+
+class TPopupMenu;
+struct TNativeWindow;  // the backend's window
+struct TNativeWindowDeleter {
+    void operator()(TNativeWindow* w) const;
+};
+
+enum class TBorderStyle { bsNone, bsDialog };
+enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TPosition { poDefault, poDesigned, poDesktopCenter };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+class TForm : public TComponent {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    TBorderStyle BorderStyle = TBorderStyle::bsNone;
+    TFormStyle FormStyle = TFormStyle::fsNormal;
+    TColor Color = clBtnFace;
+    std::string Caption;
+    TPosition Position = TPosition::poDefault;
+    bool Scaled = false;
+    TPopupMenu* PopupMenu = nullptr;
+    TNotifyEvent OnCreate, OnShow;
+    TCloseEvent OnClose;
+    TMouseEvent OnMouseDown;
+
+    std::int32_t Left() const { return FBounds.Left; }
+    std::int32_t Top() const { return FBounds.Top; }
+    std::int32_t Width() const { return FBounds.Width(); }
+    std::int32_t Height() const { return FBounds.Height(); }
+    void SetLeft(std::int32_t v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(std::int32_t v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(std::int32_t v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(std::int32_t v) { SetBounds(Left(), Top(), Width(), v); }
+    void SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h);
+
+    bool Visible() const { return FVisible; }
+    void Show();
+    void Hide();
+    // Runs OnClose; the main form's close then ends the application.
+    void Close();
+
+    // The system window, created on first demand.
+    THandle Handle();
+    bool HandleAllocated() const { return FWindow != nullptr; }
+
+    // The window's message dispatch; the default hands everything to the platform.
+    virtual void Dispatch(TMessage& Message);
+    void DefaultHandler(TMessage& Message);
+
+    // Runs OnCreate, reporting an error with the application's default report.
+    void DoCreate();
+
+    // Painting: the back buffer, what needs repainting, and rendering a part of it.
+    const TSurface& Surface() const { return FSurface; }
+    void InvalidateRect(const TRect& r);
+    void PaintRect(const TRect& r);
+    const std::vector<TControl*>& Controls() const { return FControls; }
+
+    // What the backend reports from the mouse, in form coordinates.
+    void MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+    void ContextPopup(std::int32_t screenX, std::int32_t screenY);
+    TControl* ControlAt(std::int32_t x, std::int32_t y) const;
+    std::string HintAt(std::int32_t x, std::int32_t y) const;
+
+    TNativeWindow* NativeWindow() const { return FWindow.get(); }
+
+private:
+    friend class TControl;
+    void AddControl(TControl* c) { FControls.push_back(c); }
+    void RemoveControl(TControl* c);
+
+    TRect FBounds{0, 0, 0, 0};
+    bool FVisible = false;
+    std::vector<TControl*> FControls;
+    TSurface FSurface;
+    std::unique_ptr<TNativeWindow, TNativeWindowDeleter> FWindow;
+};

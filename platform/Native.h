@@ -1,0 +1,48 @@
+#pragma once
+// What each backend provides to the toolkit's portable parts. Only platform/ includes this.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+class TApplication;
+class TForm;
+class TMenuItem;
+class TPopupMenu;
+class TTimer;
+struct TNativeWindow;
+struct TNativeTimer;
+
+namespace native {
+TNativeWindow* CreateFormWindow(TForm& form);
+void DestroyFormWindow(TNativeWindow* w);
+THandle FormHandle(const TNativeWindow* w);
+void SetFormBounds(TNativeWindow* w, const TRect& r);
+void SetFormVisible(TNativeWindow* w, bool visible);
+void InvalidateFormRect(TNativeWindow* w, const TRect& r);
+void FormDefaultHandler(TForm& form, TMessage& m);
+
+TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs);
+void StopTimer(TNativeTimer* t);
+
+// Shows the menu and returns the item chosen, or nullptr; returns once the menu has closed.
+TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y);
+
+bool InitializeApplication();  // true when COM was initialised and must be undone
+void FinalizeApplication(bool comInitialized);
+THandle ApplicationHandle();
+void ShowApplicationWindow(const std::string& title);
+THandle ApplicationIcon();
+std::string ExeName();
+void RunMessageLoop(TApplication& app);
+void WakeMessageLoop();
+void ProcessMessages();
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+TPoint ScreenSize();
+TRect DesktopRect();
+TPoint CursorPos();
+
+std::vector<std::uint8_t> LoadResourceBytes(const std::string& name);
+}  // namespace native

@@ -1,0 +1,70 @@
+#include "platform/PixelMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr std::int32_t Limit = 8192;
+}
+
+TPixelMask::TPixelMask(const TRect& bounds) : FBounds(bounds) {
+    if (FBounds.IsEmpty()) FBounds = {};
+    FBits.assign(std::size_t(FBounds.Width()) * std::size_t(FBounds.Height()), 0);
+}
+
+std::size_t TPixelMask::Count() const { return static_cast<std::size_t>(std::count(FBits.begin(), FBits.end(), 1)); }
+
+TPixelMask TPixelMask::Xor(const TPixelMask& a, const TPixelMask& b) {
+    TPixelMask r(a.FBounds.Union(b.FBounds));
+    const TRect& rb = r.FBounds;
+    for (std::int32_t y = rb.Top; y < rb.Bottom; ++y)
+        for (std::int32_t x = rb.Left; x < rb.Right; ++x) r.Set(x, y, a.Contains(x, y) != b.Contains(x, y));
+    return r;
+}
+
+TPixelMask FillPolygon(const TPoint* pts, int n) {
+    if (n < 3) return TPixelMask();
+    std::int64_t minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (int i = 1; i < n; ++i) {
+        minX = std::min<std::int64_t>(minX, pts[i].x);
+        maxX = std::max<std::int64_t>(maxX, pts[i].x);
+        minY = std::min<std::int64_t>(minY, pts[i].y);
+        maxY = std::max<std::int64_t>(maxY, pts[i].y);
+    }
+    const TRect bounds{static_cast<std::int32_t>(std::clamp<std::int64_t>(minX, 0, Limit)),
+                       static_cast<std::int32_t>(std::clamp<std::int64_t>(minY, 0, Limit)),
+                       static_cast<std::int32_t>(std::clamp<std::int64_t>(maxX, 0, Limit)),
+                       static_cast<std::int32_t>(std::clamp<std::int64_t>(maxY, 0, Limit))};
+    TPixelMask mask(bounds);
+    struct Crossing {
+        double x;
+        int dir;
+    };
+    std::vector<Crossing> xs;
+    for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y) {
+        const double yc = y + 0.5;
+        xs.clear();
+        for (int i = 0; i < n; ++i) {
+            const TPoint& a = pts[i];
+            const TPoint& b = pts[(i + 1) % n];
+            if (a.y == b.y) continue;
+            const bool down = a.y < b.y;
+            const double y0 = down ? a.y : b.y, y1 = down ? b.y : a.y;
+            if (yc < y0 || yc >= y1) continue;
+            const double x = a.x + (yc - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+            xs.push_back({x, down ? 1 : -1});
+        }
+        std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        int winding = 0;
+        for (size_t k = 0; k + 1 < xs.size(); ++k) {
+            winding += xs[k].dir;
+            if (winding == 0) continue;
+            // pixels whose centre lies in [xs[k].x, xs[k+1].x)
+            const double from = std::ceil(xs[k].x - 0.5), to = std::ceil(xs[k + 1].x - 0.5);
+            const std::int32_t x0 = static_cast<std::int32_t>(std::max<double>(from, bounds.Left));
+            const std::int32_t x1 = static_cast<std::int32_t>(std::min<double>(to, bounds.Right));
+            for (std::int32_t x = x0; x < x1; ++x) mask.Set(x, y, true);
+        }
+    }
+    return mask;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "platform/Types.h"
+
+#ifndef HKEY_CURRENT_USER
+constexpr THandle HKEY_CURRENT_USER = 0x80000001u;
+#endif
+
+// Access to one key at a time; destroying the object closes it.
+class TRegistry {
+public:
+    TRegistry() = default;
+    ~TRegistry() { CloseKey(); }
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    THandle RootKey = 0x80000001u;
+    // Opens a key below RootKey, creating it when CanCreate is set; false when that fails.
+    bool OpenKey(const std::string& Key, bool CanCreate);
+    // The string value as stored, unexpanded; empty when missing or no key is open.
+    // Raises ERegistryException naming the value when it is not text.
+    std::string ReadString(const std::string& Name);
+    void CloseKey();
+
+private:
+    THandle FCurrentKey = 0;
+    std::string FCurrentPath;
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+using THandle = std::uintptr_t;  // a window, icon or other system handle, 0 when none
+using TColor = std::uint32_t;    // 0x00RRGGBB
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clYellow = 0xFFFF00;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clBtnFace = 0xFF00000F;    // resolved by the backend to the system colour
+constexpr TColor clWindowText = 0xFF000008;
+
+struct TPoint {
+    std::int32_t x = 0, y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+struct TRect {
+    std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    std::int32_t Width() const { return Right - Left; }
+    std::int32_t Height() const { return Bottom - Top; }
+    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    bool Contains(std::int32_t x, std::int32_t y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    TRect Intersect(const TRect& o) const {
+        return {std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right), std::min(Bottom, o.Bottom)};
+    }
+    TRect Union(const TRect& o) const {
+        if (IsEmpty()) return o;
+        if (o.IsEmpty()) return *this;
+        return {std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right), std::max(Bottom, o.Bottom)};
+    }
+    bool operator==(const TRect&) const = default;
+};
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+using TShiftState = unsigned;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+// A window message as the form's dispatch sees it.
+struct TMessage {
+    std::uint32_t Msg = 0;
+    std::uintptr_t WParam = 0;
+    std::intptr_t LParam = 0;
+    std::intptr_t Result = 0;
+};

@@ -1,0 +1,122 @@
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "platform/Exception.h"
+#include "platform/headless/Headless.h"
+#include "platform/headless/State.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The program names files the Windows way; here either separator will do.
+fs::path Local(const std::string& name) {
+    std::string p = name;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return fs::path(p);
+}
+}  // namespace
+
+bool FileExists(const std::string& FileName) {
+    std::error_code ec;
+    return fs::is_regular_file(Local(FileName), ec);
+}
+
+bool DeleteFile(const std::string& FileName) {
+    Headless::Record("DeleteFile " + FileName);
+    std::error_code ec;
+    return fs::is_regular_file(Local(FileName), ec) && fs::remove(Local(FileName), ec);
+}
+
+std::string ExtractFilePath(const std::string& FileName) {
+    const size_t i = FileName.find_last_of("\\:");
+    return i == std::string::npos ? std::string() : FileName.substr(0, i + 1);
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName) {
+    const fs::path path = Local(FileName);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw EFOpenError("Cannot open file \"" + FileName + "\". It is a folder");
+    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    if (!f) throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw EFOpenError("Cannot read file \"" + FileName + "\". " + std::strerror(errno));
+    return bytes;
+}
+
+void ReplaceFileContents(const std::string& FileName, const std::string& Contents) {
+    Headless::Record("Write " + FileName);
+    const fs::path path = Local(FileName);
+    const fs::path temp = fs::path(path.string() + ".new");
+    auto fail = [&](const std::string& reason) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw EOSError("Can't save \"" + FileName + "\": " + reason);
+    };
+    std::error_code ec;
+    // A read-only file stays as it is, as the system keeps it, whoever asks.
+    if (fs::exists(path, ec) && (fs::status(path, ec).permissions() & fs::perms::owner_write) == fs::perms::none)
+        fail(std::strerror(EACCES));
+    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+    if (!f) fail(std::strerror(errno));
+    const bool written = std::fwrite(Contents.data(), 1, Contents.size(), f) == Contents.size() && std::fflush(f) == 0;
+    const int e = errno;
+    if (std::fclose(f) != 0 || !written) fail(std::strerror(written ? errno : e));
+    if (auto& injected = Headless::M().failNextReplace) {
+        const std::string reason = *injected;
+        injected.reset();
+        fail(reason);
+    }
+    fs::rename(temp, path, ec);
+    if (ec) fail(ec.message());
+}
+
+namespace Headless {
+
+TTempFolder::TTempFolder() {
+    FPrevious = fs::current_path().string();
+    std::random_device rd;
+    for (int attempt = 0; FPath.empty(); ++attempt) {
+        const fs::path p = fs::temp_directory_path() / ("divo-test-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) FPath = p.string();
+        else if (attempt > 100) throw EOSError("Can't make a temporary folder in " + fs::temp_directory_path().string());
+    }
+    fs::current_path(FPath);
+}
+
+TTempFolder::~TTempFolder() {
+    std::error_code ec;
+    fs::current_path(FPrevious, ec);
+    fs::remove_all(FPath, ec);
+}
+
+void TTempFolder::Write(const std::string& name, const std::string& contents) const {
+    Write(name, std::vector<std::uint8_t>(contents.begin(), contents.end()));
+}
+
+void TTempFolder::Write(const std::string& name, const std::vector<std::uint8_t>& contents) const {
+    const fs::path p = fs::path(FPath) / Local(name);
+    fs::create_directories(p.parent_path());
+    std::FILE* f = std::fopen(p.string().c_str(), "wb");
+    if (!f) throw EOSError("Can't write " + p.string());
+    std::fwrite(contents.data(), 1, contents.size(), f);
+    std::fclose(f);
+}
+
+std::string TTempFolder::Read(const std::string& name) const {
+    const std::vector<std::uint8_t> b = ReadFileBytes((fs::path(FPath) / Local(name)).string());
+    return std::string(b.begin(), b.end());
+}
+
+}  // namespace Headless

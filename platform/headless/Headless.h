@@ -1,0 +1,84 @@
+#pragma once
+// The headless backend's test controls: what a test sets up and what it can read back.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Forms.h"
+#include "platform/Menus.h"
+#include "platform/PixelMask.h"
+#include "platform/WinApi.h"
+
+namespace Headless {
+
+// Back to a fresh machine: screen 1024 x 768, cursor at 0,0, empty log, registry and tray.
+void Reset();
+
+// Everything the program asked of the system, in order: "MessageBox Caption|Text",
+// "Terminate", "Write <file>", "NotifyIcon add|delete", "ShowWindow <handle> <cmd>", "Popup x,y" ...
+const std::vector<std::string>& Log();
+void ClearLog();
+
+void SetScreenSize(std::int32_t w, std::int32_t h);
+void SetDesktopRect(const TRect& r);
+void SetCursorPos(std::int32_t x, std::int32_t y);
+// While unavailable, reading the cursor raises the platform's error, as on a locked workstation.
+void SetCursorAvailable(bool available);
+void SetExeName(const std::string& path);
+
+// Simulated clock: fires due timers in order, painting after each event.
+void AdvanceTime(std::uint32_t ms);
+std::uint64_t Now();
+
+// Renders every form's invalidated rectangles; PaintedPixels counts what was rendered.
+void PaintPending();
+std::uint64_t PaintedPixels();
+void ResetPaintedPixels();
+
+bool WindowVisible(THandle wnd);
+TRect WindowBounds(THandle wnd);
+// The region set on the window, or nullptr when it has none.
+const TPixelMask* WindowRegion(THandle wnd);
+bool ApplicationWindowVisible();
+
+// Mouse presses as the system delivers them: a press outside the window's region goes to
+// the window beneath and returns false. A right press also opens the form's popup menu.
+bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y);
+// Delivers a message through the form's dispatch, with the message loop's error report.
+void Send(TForm& form, TMessage m);
+
+// Chooses the item of an opened popup menu (nullptr: the user clicked elsewhere).
+void SetPopupChoice(std::function<TMenuItem*(TPopupMenu& menu, TPoint at)> choose);
+// Runs while a message box is open, as its modal loop would.
+void SetMessageBoxHook(std::function<void(const std::string& text, const std::string& caption)> hook);
+
+void SetNotifyIconResult(bool ok);
+bool TrayIconPresent();
+const TNotifyIconData& TrayIconData();
+
+void SetRegistryString(const std::string& key, const std::string& name, const std::string& value);
+void SetRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value);
+bool RegistryKeyExists(const std::string& key);
+std::size_t RegistryValueCount(const std::string& key);
+
+// The next settings-file replacement fails just before the rename, with this reason.
+void FailNextReplace(const std::string& reason);
+
+// A fresh temporary working folder for the life of the object.
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+    const std::string& Path() const { return FPath; }
+    void Write(const std::string& name, const std::string& contents) const;
+    void Write(const std::string& name, const std::vector<std::uint8_t>& contents) const;
+    std::string Read(const std::string& name) const;
+
+private:
+    std::string FPath, FPrevious;
+};
+
+}  // namespace Headless

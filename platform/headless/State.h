@@ -1,0 +1,69 @@
+#pragma once
+// The headless machine's state, shared by the backend's files.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Forms.h"
+#include "platform/PixelMask.h"
+#include "platform/Timers.h"
+#include "platform/WinApi.h"
+
+struct TNativeWindow {
+    TForm* form = nullptr;
+    THandle handle = 0;
+    TRect bounds;
+    bool visible = false;
+    std::vector<TRect> dirty;
+    std::optional<TPixelMask> region;
+};
+
+struct TNativeTimer {
+    TTimer* timer = nullptr;
+    std::uint32_t interval = 0;
+    std::uint64_t due = 0;
+};
+
+struct TNativeRegion {
+    TPixelMask mask;
+};
+
+namespace Headless {
+
+struct RegistryValue {
+    bool isString = true;
+    std::string text;
+    std::uint32_t number = 0;
+};
+
+struct Machine {
+    std::vector<std::string> log;
+    TPoint screen{1024, 768};
+    TRect desktop{0, 0, 1024, 768};
+    TPoint cursor{0, 0};
+    bool cursorAvailable = true;
+    std::string exeName = "C:\\Program Files\\Blinkwood Divo\\divo.exe";
+    std::uint64_t now = 0;
+    std::uint64_t painted = 0;
+    THandle nextHandle = 0x1000;
+    bool appVisible = false;
+    std::map<THandle, TNativeWindow*> windows;
+    std::vector<TNativeTimer*> timers;
+    std::function<TMenuItem*(TPopupMenu&, TPoint)> popupChoice;
+    std::function<void(const std::string&, const std::string&)> messageBoxHook;
+    bool notifyOk = true;
+    bool trayPresent = false;
+    TNotifyIconData tray;
+    std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
+    std::optional<std::string> failNextReplace;
+};
+
+Machine& M();
+constexpr THandle AppHandle = 0x10;
+std::string Lower(std::string s);
+void Record(std::string entry);
+// Runs an event as the message loop would: an escaping error gets the default report.
+void Deliver(const std::function<void()>& event);
+
+}  // namespace Headless

@@ -1,0 +1,62 @@
+#include "platform/WinApi.h"
+
+#include "platform/headless/Headless.h"
+#include "platform/headless/State.h"
+
+using namespace Headless;
+
+std::uint32_t RegisterWindowMessageA(const std::string& Name) {
+    std::uint32_t h = 0;
+    for (char c : Lower(Name)) h = h * 31 + static_cast<unsigned char>(c);
+    return 0xC000 + h % 0x3FFF;
+}
+
+bool ShowWindow(THandle Wnd, int CmdShow) {
+    Record("ShowWindow " + std::to_string(Wnd) + " " + std::to_string(CmdShow));
+    const bool show = CmdShow != SW_HIDE;
+    if (Wnd == AppHandle) {
+        const bool was = M().appVisible;
+        M().appVisible = show;
+        return was;
+    }
+    auto it = M().windows.find(Wnd);
+    if (it == M().windows.end()) return false;
+    const bool was = it->second->visible;
+    it->second->visible = show;
+    return was;
+}
+
+bool Shell_NotifyIconA(std::uint32_t Message, const TNotifyIconData& Data) {
+    Record(std::string("NotifyIcon ") + (Message == NIM_ADD ? "add" : Message == NIM_DELETE ? "delete" : "modify"));
+    if (!M().notifyOk) return false;
+    if (Message == NIM_ADD) {
+        if (M().trayPresent) return false;
+        M().trayPresent = true;
+        M().tray = Data;
+    } else if (Message == NIM_DELETE) {
+        if (!M().trayPresent) return false;
+        M().trayPresent = false;
+    }
+    return true;
+}
+
+TRegion CreatePolygonRgn(const TPoint* Points, int Count, int) {
+    return TRegion(new TNativeRegion{FillPolygon(Points, Count)});
+}
+
+int CombineRgn(TRegion& Dest, const TRegion& Src1, const TRegion& Src2, int Mode) {
+    if (!Dest.Valid() || !Src1.Valid() || !Src2.Valid() || Mode != RGN_XOR) return ERROR;
+    Dest.Get()->mask = TPixelMask::Xor(Src1.Get()->mask, Src2.Get()->mask);
+    return Dest.Get()->mask.Count() == 0 ? 1 : 3;
+}
+
+int SetWindowRgn(THandle Wnd, TRegion& Region, bool Redraw) {
+    auto it = M().windows.find(Wnd);
+    if (it == M().windows.end() || !Region.Valid()) return 0;
+    Record("SetWindowRgn");
+    TNativeWindow* w = it->second;
+    w->region = std::move(Region.Get()->mask);
+    delete Region.Release();
+    if (Redraw && w->visible) w->dirty = {TRect{0, 0, w->bounds.Width(), w->bounds.Height()}};
+    return 1;
+}

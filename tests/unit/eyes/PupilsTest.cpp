@@ -1,0 +1,114 @@
+#include "eyes/Pupils.h"
+
+#include "tests/unit/Fixture.h"
+
+namespace {
+
+TFaceGeometry ExampleFace() {
+    TFaceGeometry g;
+    g.LeftEyeX = 80;
+    g.RightEyeX = 120;
+    g.LeftEyeY = g.RightEyeY = 60;
+    g.Dim = 10;
+    g.Dim2 = 3;
+    g.DimY = 6;
+    return g;
+}
+
+TEST(PlacePupils, EveryCaseBitForBit) {
+    // Window at 400, 300; eye centres 80 and 120 at y 60.
+    const struct {
+        const char* what;
+        std::int32_t x, y;
+        TPupilPlacement expected;  // Left1, Top1, Left2, Top2
+    } cases[] = {
+        {"up and right", 700, 250, {82, 65, 128, 64}},
+        {"down and left", 300, 500, {73, 70, 118, 70}},
+        {"level, far right", 600, 360, {83, 67, 130, 67}},
+        {"level, far left", 200, 360, {70, 67, 117, 67}},
+        {"nose side, nearer than Dim", 489, 360, {89, 67, 117, 67}},
+        {"nose side, at Dim", 490, 360, {83, 67, 117, 67}},
+        {"centre column, far above", 480, 100, {80, 62, 120, 62}},
+        {"centre column, 4096 above", 480, -3736, {80, 61, 120, 62}},
+        {"on the left eye's centre", 480, 360, {81, 67, 117, 67}},
+        {"on the right eye's centre", 520, 360, {83, 67, 121, 67}},
+    };
+    const TFaceGeometry g = ExampleFace();
+    for (const auto& c : cases) {
+        const TPupilPlacement p = PlacePupils(c.x, c.y, 400, 300, g);
+        EXPECT_EQ(p.Left1, c.expected.Left1) << c.what;
+        EXPECT_EQ(p.Top1, c.expected.Top1) << c.what;
+        EXPECT_EQ(p.Left2, c.expected.Left2) << c.what;
+        EXPECT_EQ(p.Top2, c.expected.Top2) << c.what;
+    }
+}
+
+TEST(PlacePupils, NegativeProductsTruncateTowardZero) {
+    // Down and left: the left eye's vertical product is -3.684, which moves the pupil down by 3.
+    const TPupilPlacement p = PlacePupils(300, 500, 400, 300, ExampleFace());
+    EXPECT_EQ(p.Top1, 60 + 3 + 7);
+}
+
+TEST(PlacePupils, ExtremePositionsStayDefined) {
+    TFaceGeometry g = ExampleFace();
+    g.LeftEyeX = std::numeric_limits<std::int32_t>::max();
+    g.DimY = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t small = std::numeric_limits<std::int32_t>::min();
+    const TPupilPlacement p = PlacePupils(small, big, big, small, g);
+    EXPECT_LE(p.Top1, big);  // the point is no overflow under the sanitizer
+}
+
+class TickTest : public DivoTest {};
+
+TEST_F(TickTest, TheTickPlacesBothPupilsAgainstTheWindow) {
+    TForm1& f = Bare();
+    f.FaceGeometry = ExampleFace();
+    f.SetBounds(400, 300, 200, 200);
+    Headless::SetCursorPos(700, 250);
+    f.Timer1Timer(nullptr);
+    EXPECT_EQ(f.Pupil1->Left(), 82);
+    EXPECT_EQ(f.Pupil1->Top(), 65);
+    EXPECT_EQ(f.Pupil2->Left(), 128);
+    EXPECT_EQ(f.Pupil2->Top(), 64);
+    EXPECT_EQ(f.TickCount, 1);
+}
+
+TEST_F(TickTest, AnUnreadableCursorAbandonsTheTickSilently) {
+    TForm1& f = Bare();
+    f.FaceGeometry = ExampleFace();
+    f.FaceGeometry.HasExpressions = true;
+    f.ExpressionTicks = 1;
+    Headless::SetCursorAvailable(false);
+    f.Timer1Timer(nullptr);
+    EXPECT_EQ(f.Pupil1->Left(), 128);
+    EXPECT_EQ(f.Pupil1->Top(), 32);
+    EXPECT_EQ(f.TickCount, 0);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TickTest, Timer1RunsEvery20ms) {
+    TForm1& f = Bare();
+    f.FaceGeometry = ExampleFace();
+    Headless::AdvanceTime(1000);
+    EXPECT_EQ(f.TickCount, 50);
+}
+
+TEST_F(TickTest, AStillCursorPaintsNothing) {
+    TForm1& f = Bare();
+    f.FaceGeometry = ExampleFace();
+    f.SetBounds(400, 300, 200, 200);
+    f.Show();
+    Headless::SetCursorPos(700, 250);
+    Headless::AdvanceTime(20);
+    Headless::ResetPaintedPixels();
+    Headless::AdvanceTime(200);
+    EXPECT_EQ(Headless::PaintedPixels(), 0u);
+    // A move repaints around the pupils' old and new boxes, not the window.
+    Headless::SetCursorPos(300, 500);
+    Headless::AdvanceTime(20);
+    EXPECT_GT(Headless::PaintedPixels(), 0u);
+    EXPECT_LT(Headless::PaintedPixels(), 200u * 200u / 20u);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "platform/IniFiles.h"
+
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/Headless.h"
+
+namespace {
+
+TEST(IniText, ReadingRules) {
+    const std::string text =
+        "top=before any section\n"
+        "[Face]\n"
+        "; Sep=99\n"
+        "  Sep  =  18  \n"
+        "sep=5\n"
+        "Quoted=\"a, b\"\n"
+        "Single='x'\n"
+        "Lopsided=\"x\n"
+        "Empty=\n"
+        "[FACE]\n"
+        "CenterX=1\n"
+        "[Other]\r\n"
+        "Crlf=yes\r"
+        "Cr=too\r"
+        "[Blank]\n";
+    const struct {
+        std::string section, key;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"Face", "Sep", "18"},       // blanks trimmed, first key wins, comment ignored
+        {"face", "SEP", "18"},       // names compare without letter case
+        {"Face", "Quoted", "a, b"},  // matching quotes go
+        {"Face", "Single", "x"},
+        {"Face", "Lopsided", "\"x"},
+        {"Face", "Empty", ""},
+        {"Face", "CenterX", std::nullopt},  // a repeated section is not read
+        {"Face", "top", std::nullopt},
+        {"Other", "Crlf", "yes"},
+        {"Other", "Cr", "too"},
+        {"Missing", "Sep", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IniText::Find(text, c.section, c.key), c.value) << c.section << "." << c.key;
+    EXPECT_TRUE(IniText::HasSection(text, "face"));
+    EXPECT_FALSE(IniText::HasSection(text, "Blank"));  // an empty section counts as missing
+    EXPECT_FALSE(IniText::HasSection(text, "Nowhere"));
+}
+
+TEST(IniText, Integers) {
+    const struct {
+        std::string text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"0", 0},          {"-50", -50},      {"+7", 7},         {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()}, {"2147483648", std::nullopt},
+        {"", std::nullopt}, {"-", std::nullopt}, {"1.5", std::nullopt}, {"12a", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IniText::ParseInteger(c.text), c.value) << c.text;
+}
+
+TEST(IniText, WritingChangesOnlyWhatItMust) {
+    const struct {
+        std::string before, section, key, value, after;
+    } cases[] = {
+        {"[S]\r\nA=1\r\nB = 2 \r\n", "s", "b", "9", "[S]\r\nA=1\r\nB = 9 \r\n"},
+        {"[S]\nA=1\n\n[T]\nA=1\n", "S", "New", "x", "[S]\nA=1\nNew=x\n\n[T]\nA=1\n"},
+        {"[S]\nA=1", "S", "New", "x", "[S]\nA=1\nNew=x"},
+        {"[S]\rA=1\r", "T", "K", "v", "[S]\rA=1\r[T]\rK=v\r"},
+        {"; only a comment", "S", "K", "v", "; only a comment\r\n[S]\r\nK=v\r\n"},
+        {"", "S", "K", "v", "[S]\r\nK=v\r\n"},
+        {"[S]\n;c\nK=1\n[S]\nK=2\n", "S", "K", "3", "[S]\n;c\nK=3\n[S]\nK=2\n"},
+        {"[E]\n[S]\nK=1\n", "E", "K", "v", "[E]\nK=v\n[S]\nK=1\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IniText::Write(c.before, c.section, c.key, c.value), c.after) << c.before;
+}
+
+TEST(IniFile, MissingFileReadsAsEmptyAndAWriteCreatesIt) {
+    Headless::Reset();
+    Headless::TTempFolder folder;
+    TIniFile ini("./settings.ini");
+    EXPECT_EQ(ini.ReadString("S", "K", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadInteger("S", "K", 42), 42);
+    EXPECT_FALSE(ini.SectionExists("S"));
+    ini.WriteInteger("S", "K", -5);
+    EXPECT_EQ(TIniFile("./settings.ini").ReadInteger("S", "K", 0), -5);
+    EXPECT_EQ(folder.Read("settings.ini"), "[S]\r\nK=-5\r\n");
+}
+
+TEST(IniFile, AnInterruptedWriteLeavesTheOldFileIntact) {
+    Headless::Reset();
+    Headless::TTempFolder folder;
+    folder.Write("settings.ini", "[S]\nK=1\n");
+    TIniFile ini("./settings.ini");
+    Headless::FailNextReplace("interrupted");
+    EXPECT_THROW(ini.WriteInteger("S", "K", 2), EIniFileException);
+    EXPECT_EQ(folder.Read("settings.ini"), "[S]\nK=1\n");
+    ini.WriteInteger("S", "K", 3);
+    EXPECT_EQ(folder.Read("settings.ini"), "[S]\nK=3\n");
+}
+
+TEST(IniFile, AWriteIntoAMissingFolderNamesTheFile) {
+    Headless::Reset();
+    Headless::TTempFolder folder;
+    TIniFile ini("./nowhere/settings.ini");
+    try {
+        ini.WriteInteger("S", "K", 1);
+        FAIL() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_NE(std::string(e.what()).find("./nowhere/settings.ini"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

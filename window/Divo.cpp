@@ -1,0 +1,131 @@
+#include "window/Divo.h"
+
+#include <vector>
+
+#include "platform/Exception.h"
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+    BorderStyle = TBorderStyle::bsNone;
+    FormStyle = TFormStyle::fsStayOnTop;
+    Color = clNone;
+    Caption = "Form1";
+    Position = TPosition::poDefault;
+    Scaled = false;
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    const TMouseEvent mouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        FormMouseDown(s, b, sh, x, y);
+    };
+    OnMouseDown = mouseDown;
+
+    auto image = [&](const char* name, bool autoSize, bool transparent, std::int32_t w, std::int32_t h) {
+        TImage* i = Create<TImage>(this);
+        i->Name = name;
+        i->AutoSize = autoSize;
+        i->Transparent = transparent;
+        i->SetBounds(0, 0, w, h);
+        i->OnMouseDown = mouseDown;
+        return i;
+    };
+    Face = image("Face", true, false, 0, 0);
+    Elbow2 = image("Elbow2", false, true, 25, 25);
+    Mouth1 = image("Mouth1", true, false, 20, 10);
+    Mouth2 = image("Mouth2", true, true, 23, 14);
+    Mouth3 = image("Mouth3", true, true, 18, 7);
+    Elbow1 = image("Elbow1", false, true, 25, 25);
+    auto pupil = [&](const char* name, std::int32_t top) {
+        TShape* s = Create<TShape>(this);
+        s->Name = name;
+        s->Shape = TShapeType::stEllipse;
+        s->BrushColor = clBlack;
+        s->SetBounds(128, top, 9, 17);
+        s->OnMouseDown = mouseDown;
+        return s;
+    };
+    Pupil1 = pupil("Pupil1", 32);
+    Pupil2 = pupil("Pupil2", 48);
+    Reye = image("Reye", true, false, 4, 14);
+    Leye = image("Leye", true, false, 3, 14);
+    for (TImage* overlay : {Elbow2, Mouth1, Mouth2, Mouth3, Elbow1, Reye, Leye}) {
+        overlay->Hide();
+        overlay->Picture.LoadFromResourceName(overlay->Name);
+    }
+    NamesList = Create<TMemo>(this);
+    NamesList->Name = "NamesList";
+    NamesList->WordWrap = false;
+    NamesList->Hide();
+
+    MoveTimer = Create<TTimer>(this);
+    MoveTimer->SetEnabled(false);
+    MoveTimer->SetInterval(50);
+    MoveTimer->SetOnTimer([this](TObject* s) { MoveTimerTimer(s); });
+    Timer1 = Create<TTimer>(this);
+    Timer1->SetInterval(20);
+    Timer1->SetOnTimer([this](TObject* s) { Timer1Timer(s); });
+
+    PopupMenu1 = Create<TPopupMenu>(this);
+    auto item = [&](const char* caption, std::function<void(TObject*)> onClick) {
+        TMenuItem* m = Create<TMenuItem>(this);
+        m->Caption = caption;
+        m->OnClick = std::move(onClick);
+        PopupMenu1->Items()->Add(m);
+        return m;
+    };
+    Select1 = item("&Select", nullptr);
+    Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
+    Autoload1 = item("Auto&load on Windows startup", nullptr);
+    N1 = item("-", nullptr);
+    Help1 = item("&Help", nullptr);
+    About1 = item("&About...", nullptr);
+    Exit1 = item("&Exit", [this](TObject* s) { Exit1Click(s); });
+    PopupMenu = PopupMenu1;
+
+    FTaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
+}
+
+void TForm1::SelectFace(std::int32_t Number) {
+    const std::int32_t onShow = CurrentFace;
+    CurrentFace = Number;
+    const std::string path = ".\\faces\\" + std::to_string(Number) + ".bmp";
+    try {
+        Face->Picture.LoadFromFile(path);
+    } catch (const EFOpenError&) {
+        Application->MessageBox("Missing image file.\nPlease re-install the program.", "Fatal Error");
+        CurrentFace = 0;
+        SaveSettings();
+        Application->Terminate();
+    } catch (const EInvalidGraphic& e) {
+        // A broken picture must not become the face to start with: stay on the one on show.
+        CurrentFace = onShow;
+        if (CurrentFace >= 0 && CurrentFace < Select1->Count()) Select1->Items(CurrentFace)->SetChecked(true);
+        Application->ShowException(e);
+        return;
+    }
+    SetHeight(Face->Height());
+    SetWidth(Face->Width());
+    if (LoadFaceDescription(Number)) {
+        for (TShape* p : {Pupil1, Pupil2}) p->SetBounds(p->Left(), p->Top(), FaceGeometry.PupW, FaceGeometry.PupH);
+    }
+    PlaceOverlays();
+    ApplyFaceRegion();
+}
+
+void TForm1::ApplyFaceRegion() {
+    const TFaceGeometry& g = FaceGeometry;
+    auto polygon = [&](int r) { return CreatePolygonRgn(g.RegionPoints[r], g.RegionPointCount[r], WINDING); };
+    TRegion shape;
+    if (g.RegionPointCount[0] >= 3) {
+        shape = polygon(0);
+    } else {
+        // No outline to speak of: the whole picture shows.
+        const TPoint all[4] = {{0, 0}, {Width(), 0}, {Width(), Height()}, {0, Height()}};
+        shape = CreatePolygonRgn(all, 4, WINDING);
+    }
+    for (std::int32_t r = 1; r < g.NumRegs; ++r) {
+        if (g.RegionPointCount[r] < 3) continue;  // encloses nothing
+        const TRegion next = polygon(r);
+        CombineRgn(shape, shape, next, RGN_XOR);
+    }
+    if (SetWindowRgn(Handle(), shape, true) == 0) ShowMessage("Internal Error\nCan't create complex region");
+}
