@@ -37,6 +37,7 @@ void TForm1::FormCreate(TObject*) {
     SetTop(Y);
     SelectFace(CurrentFace);
     Randomize();
+    CheckAutoStart();
 }
 
 void TForm1::FormShow(TObject*) {

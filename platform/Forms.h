@@ -39,6 +39,7 @@ public:
     std::int32_t Top() const { return FBounds.Top; }
     std::int32_t Width() const { return FBounds.Width(); }
     std::int32_t Height() const { return FBounds.Height(); }
+    TRect BoundsRect() const { return FBounds; }
     void SetLeft(std::int32_t v) { SetBounds(v, Top(), Width(), Height()); }
     void SetTop(std::int32_t v) { SetBounds(Left(), v, Width(), Height()); }
     void SetWidth(std::int32_t v) { SetBounds(Left(), Top(), v, Height()); }

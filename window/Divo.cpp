@@ -74,12 +74,18 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     };
     Select1 = item("&Select", nullptr);
     Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
-    Autoload1 = item("Auto&load on Windows startup", nullptr);
+    Autoload1 = item("Auto&load on Windows startup", [this](TObject* s) { Autoload1Click(s); });
     N1 = item("-", nullptr);
     Help1 = item("&Help", nullptr);
     About1 = item("&About...", nullptr);
     Exit1 = item("&Exit", [this](TObject* s) { Exit1Click(s); });
     PopupMenu = PopupMenu1;
+
+    ShellLink1 = Create<TShellLink>(this);
+    ShellLink1->Name = "ShellLink1";
+    ShellLink1->IconIndex = 0;
+    ShellLink1->HotKey = 0;
+    ShellLink1->WindowState = TWindowState::wsNormal;
 
     FTaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
 }

@@ -10,6 +10,7 @@
 #include "platform/Menus.h"
 #include "platform/Timers.h"
 #include "platform/WinApi.h"
+#include "shortcut/ShellLink.h"
 
 constexpr std::uint32_t WM_TRAYICON = WM_APP + 100;
 inline const std::string ControlHint = "Right click for menu";
@@ -45,6 +46,7 @@ public:
     TMenuItem* Help1;
     TMenuItem* About1;
     TMenuItem* Exit1;
+    TShellLink* ShellLink1;
 
     // State.
     std::int32_t CurrentFace = 1;
@@ -75,6 +77,13 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Exit1Click(TObject* Sender);
     void OpenAppRegistryKey();
+
+    // Auto-start shortcut.
+    std::string GetStartupLinkPath();
+    void RefreshStartupLink(const std::string& Path);
+    void Autoload1Click(TObject* Sender);
+    // The last step of FormCreate: tick Autoload1 when the shortcut exists, updating it.
+    void CheckAutoStart();
 
     // Tray icon, menu and moving.
     void Dispatch(TMessage& Message) override;

@@ -1,0 +1,318 @@
+#include "tests/unit/Fixture.h"
+
+namespace {
+
+const std::string TwoFaces =
+    "[Settings]\nGuy=1\nX=300\nY=200\nNames=Round,Tall\n"
+    "[Round]\nNumRegs=1\nNumPoints=4\nPointList=0,0,80,0,80,60,0,60\nSep=7\nCenterX=40\nCenterY=20\n"
+    "[Tall]\nNumRegs=2\nNumPoints=4,4\nPointList=0,0,60,0,60,100,0,100,20,20,40,20,40,40,20,40\n"
+    "Sep=8\nCenterX=30\nCenterY=30\nPupW=4\nPupH=5\nExpr=0\n";
+
+class FaceWindowTest : public DivoTest {
+protected:
+    void Faces() const {
+        Ini(TwoFaces);
+        Picture(0, 80, 60);
+        Picture(1, 60, 100);
+    }
+    TMenuItem* FaceItem(int i) const { return form->Select1->Items(i); }
+};
+
+TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
+    Faces();
+    TForm1& f = Start();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"RegCreateKey Software\\Tarnwell\\Blinkwood Divo", "SetWindowRgn"}));
+    EXPECT_EQ(f.CurrentFace, 1);
+    EXPECT_EQ(f.BoundsRect(), (TRect{300, 200, 360, 300}));
+    EXPECT_EQ(f.Pupil1->Width(), 4);
+    EXPECT_EQ(f.Pupil2->Height(), 5);
+    ASSERT_EQ(f.Select1->Count(), 2);
+    EXPECT_EQ(FaceItem(0)->Caption, "Round");
+    EXPECT_EQ(FaceItem(1)->Caption, "Tall");
+    EXPECT_FALSE(FaceItem(0)->Checked());
+    EXPECT_TRUE(FaceItem(1)->Checked());
+    EXPECT_EQ(FaceItem(1)->Tag, 1);
+    EXPECT_TRUE(FaceItem(1)->RadioItem);
+    for (TControl* c : f.Controls()) {
+        EXPECT_EQ(c->Hint, "Right click for menu") << c->Name;
+        EXPECT_TRUE(c->ShowHint) << c->Name;
+    }
+    const TNotifyIconData& t = f.TrayIconData;
+    EXPECT_EQ(t.uFlags, 7u);
+    EXPECT_EQ(t.uCallbackMessage, 0x8064u);
+    EXPECT_EQ(t.uID, 0u);
+    EXPECT_EQ(reinterpret_cast<THandle>(t.hWnd), f.Handle());
+    EXPECT_STREQ(t.szTip, "Blinkwood Divo: click for menu");
+    EXPECT_TRUE(Headless::RegistryKeyExists("Software\\Tarnwell\\Blinkwood Divo"));
+    EXPECT_EQ(Headless::RegistryValueCount("Software\\Tarnwell\\Blinkwood Divo"), 0u);
+}
+
+TEST_F(FaceWindowTest, RunShowsTheFaceWithoutATaskbarButtonAndWithAnIcon) {
+    Faces();
+    TForm1& f = Start();
+    app->Run();
+    EXPECT_TRUE(Headless::WindowVisible(f.Handle()));
+    EXPECT_FALSE(Headless::ApplicationWindowVisible());
+    EXPECT_TRUE(Headless::TrayIconPresent());
+    EXPECT_STREQ(Headless::TrayIconData().szTip, "Blinkwood Divo: click for menu");
+}
+
+TEST_F(FaceWindowTest, ARefusedTrayIconIsAddedWhenTheShellComesUp) {
+    Faces();
+    Headless::SetNotifyIconResult(false);
+    TForm1& f = Start();
+    app->Run();
+    EXPECT_FALSE(app->Terminated());
+    EXPECT_FALSE(Headless::TrayIconPresent());
+    Headless::SetNotifyIconResult(true);
+    Headless::Send(f, {RegisterWindowMessageA("TaskbarCreated"), 0, 0, 0});
+    EXPECT_TRUE(Headless::TrayIconPresent());
+}
+
+TEST_F(FaceWindowTest, ExitSavesAndRemovesTheIcon) {
+    Faces();
+    TForm1& f = Start();
+    app->Run();
+    f.SetBounds(-40, 900, f.Width(), f.Height());
+    Headless::ClearLog();
+    f.Exit1->Click();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini",
+                                               "NotifyIcon delete", "Terminate"}));
+    EXPECT_FALSE(Headless::WindowVisible(f.Handle()));
+    EXPECT_FALSE(Headless::TrayIconPresent());
+    TIniFile ini("./glimsy.ini");
+    EXPECT_EQ(ini.ReadInteger("Settings", "Guy", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("Settings", "X", 0), -40);
+    EXPECT_EQ(ini.ReadInteger("Settings", "Y", 0), 900);
+}
+
+TEST_F(FaceWindowTest, NoSettingsFileReportsEachFailureAndEndsAfterStartUp) {
+    TForm1& f = Start();
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
+                                  "Fatal Error|Missing or corrupt file 'glimsy.ini'\nPlease re-install the program",
+                                  "Fatal Error|Missing image file.\nPlease re-install the program.",
+                                  "Fatal Error|Can't load selected face.\nPlease re-install the program."}));
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_EQ(ReadIni(), "[Settings]\r\nGuy=0\r\nX=824\r\nY=0\r\n");
+    app->Run();  // shows the window and adds the icon, then the loop ends at once
+    EXPECT_TRUE(Headless::TrayIconPresent());
+    EXPECT_EQ(f.CurrentFace, 0);
+}
+
+TEST_F(FaceWindowTest, AMissingPictureFromTheMenuSavesFaceZeroAndEndsAfterTheSwitch) {
+    Faces();
+    std::filesystem::remove("faces/0.bmp");
+    TForm1& f = Start();
+    Headless::ClearLog();
+    f.GuyClick(FaceItem(0));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
+                         "Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini", "Terminate",
+                         "SetWindowRgn"}));
+    EXPECT_EQ(f.CurrentFace, 0);
+    EXPECT_EQ(f.FaceGeometry.LeftEyeX, 33);  // the new description was applied meanwhile
+    EXPECT_EQ(TIniFile("./glimsy.ini").ReadInteger("Settings", "Guy", -1), 0);
+}
+
+TEST_F(FaceWindowTest, AnInvalidPictureIsReportedAndTheFaceOnShowStays) {
+    Faces();
+    folder.Write("faces/0.bmp", std::string("GIF89a not a bitmap"));
+    TForm1& f = Start();
+    const TRect before = f.BoundsRect();
+    Headless::ClearLog();
+    f.GuyClick(FaceItem(0));
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_NE(MessageBoxes()[0].find("faces\\0.bmp"), std::string::npos) << MessageBoxes()[0];
+    EXPECT_EQ(f.CurrentFace, 1);
+    EXPECT_TRUE(FaceItem(1)->Checked());
+    EXPECT_FALSE(FaceItem(0)->Checked());
+    EXPECT_EQ(f.BoundsRect(), before);
+    EXPECT_FALSE(app->Terminated());
+    f.Exit1->Click();
+    EXPECT_EQ(TIniFile("./glimsy.ini").ReadInteger("Settings", "Guy", -1), 1);
+}
+
+TEST_F(FaceWindowTest, AnInvalidFirstPictureStillGivesTheMenu) {
+    Faces();
+    folder.Write("faces/1.bmp", std::string("BMnonsense"));
+    TForm1& f = Start();
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    app->Run();
+    EXPECT_FALSE(app->Terminated());
+    EXPECT_TRUE(Headless::TrayIconPresent());
+    f.GuyClick(FaceItem(0));
+    EXPECT_EQ(f.BoundsRect().Width(), 80);
+}
+
+TEST_F(FaceWindowTest, AMissingSectionFromTheMenuKeepsTheGeometry) {
+    Ini(TwoFaces + "");
+    Picture(0, 80, 60);
+    Picture(1, 60, 100);
+    TForm1& f = Start();
+    Ini("[Settings]\nNames=Round,Tall\n[Round]\nSep=7\n");  // Tall's section is gone
+    const std::int32_t eye = f.FaceGeometry.LeftEyeX;
+    f.GuyClick(FaceItem(1));
+    EXPECT_EQ(f.FaceGeometry.LeftEyeX, eye);
+    EXPECT_EQ(MessageBoxes().back(), "Fatal Error|Can't load selected face.\nPlease re-install the program.");
+    EXPECT_TRUE(app->Terminated());
+}
+
+TEST_F(FaceWindowTest, SwitchingFacesResizesAndTogglesExpressions) {
+    Faces();
+    TForm1& f = Start();
+    f.GuyClick(FaceItem(0));
+    EXPECT_EQ(f.BoundsRect(), (TRect{300, 200, 380, 260}));
+    EXPECT_TRUE(FaceItem(0)->Checked());
+    EXPECT_FALSE(FaceItem(1)->Checked());
+    int shown = 0;
+    for (TImage* i : {f.Mouth1, f.Mouth2, f.Mouth3}) shown += i->Visible();
+    EXPECT_EQ(shown, 1);
+    f.GuyClick(FaceItem(1));
+    for (TImage* i : {f.Mouth1, f.Mouth2, f.Mouth3, f.Leye, f.Reye, f.Elbow1, f.Elbow2}) EXPECT_FALSE(i->Visible());
+}
+
+TEST_F(FaceWindowTest, OnlyButtonPressesOnTheIconOpenTheMenu) {
+    Faces();
+    TForm1& f = Start();
+    Headless::SetCursorPos(1000, 750);
+    for (std::intptr_t event : {0x200, 0x202, 0x203, 0x205, 0x206, 0x207, 0x208, 0x201, 0x204}) {
+        Headless::ClearLog();
+        Headless::Send(f, {0x8064, 0, event, 0});
+        const bool opened = !Log().empty() && Log().back() == "Popup 1000,750";
+        EXPECT_EQ(opened, event == 0x201 || event == 0x204) << std::hex << event;
+    }
+}
+
+TEST_F(FaceWindowTest, AMenuOpenedFromTheIconCannotOpenTwice) {
+    Faces();
+    TForm1& f = Start();
+    int opened = 0;
+    Headless::SetPopupChoice([&](TPopupMenu&, TPoint) -> TMenuItem* {
+        ++opened;
+        Headless::Send(f, {0x8064, 0, 0x201, 0});  // the shell reports another click meanwhile
+        return nullptr;
+    });
+    Headless::Send(f, {0x8064, 0, 0x204, 0});
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(FaceWindowTest, ARightClickOnTheFaceOpensTheMenuAtTheClick) {
+    Faces();
+    TForm1& f = Start();
+    app->Run();
+    TMenuItem* chosen = nullptr;
+    Headless::SetPopupChoice([&](TPopupMenu& menu, TPoint) {
+        chosen = menu.Items()->Items(1);
+        return chosen;
+    });
+    ASSERT_TRUE(Headless::Press(f, TMouseButton::mbRight, 10, 10));
+    EXPECT_EQ(Log().back(), "Popup 310,210");
+    EXPECT_EQ(chosen, f.Move1);
+    EXPECT_TRUE(f.MoveTimer->Enabled());
+}
+
+TEST_F(FaceWindowTest, MenuItems) {
+    TForm1& f = Bare();
+    std::vector<std::string> captions;
+    for (int i = 0; i < f.PopupMenu1->Items()->Count(); ++i) captions.push_back(f.PopupMenu1->Items()->Items(i)->Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Select", "&Move", "Auto&load on Windows startup", "-", "&Help",
+                                                  "&About...", "&Exit"}));
+    EXPECT_EQ(f.PopupMenu, f.PopupMenu1);
+}
+
+TEST_F(FaceWindowTest, MoveModeFollowsTheCursorByTheMiddleOfTheFace) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{200, 150}, {201, 151}}) {
+        Headless::Reset();
+        Ini("[Settings]\nGuy=0\nNames=F\n[F]\nSep=7\n");
+        Picture(0, w, h);
+        TForm1& f = Start();
+        app->Run();
+        f.Move1Click(nullptr);
+        EXPECT_EQ(f.GrabOffset, (TPoint{100, 75}));
+        Headless::SetCursorPos(500, 400);
+        Headless::AdvanceTime(50);
+        EXPECT_EQ(f.Left(), 400);
+        EXPECT_EQ(f.Top(), 325);
+        Headless::SetCursorPos(-300, 2000);  // beyond the screen's edges
+        Headless::AdvanceTime(50);
+        EXPECT_EQ(f.Left(), -400);
+        EXPECT_EQ(f.Top(), 1925);
+        f.MoveTimer->SetEnabled(false);
+    }
+}
+
+TEST_F(FaceWindowTest, APressOnTheFaceEndsMoveModeButOneOutsideItsOutlineDoesNot) {
+    Ini("[Settings]\nGuy=0\nNames=F\n[F]\nNumPoints=3\nPointList=0,0,100,0,0,100\n");
+    Picture(0, 100, 100);
+    TForm1& f = Start();
+    app->Run();
+    f.Move1Click(nullptr);
+    EXPECT_FALSE(Headless::Press(f, TMouseButton::mbLeft, 90, 90));
+    EXPECT_TRUE(f.MoveTimer->Enabled());
+    EXPECT_TRUE(Headless::Press(f, TMouseButton::mbMiddle, 10, 10));
+    EXPECT_FALSE(f.MoveTimer->Enabled());
+}
+
+class RegionTest : public DivoTest {
+protected:
+    const TPixelMask& Region(const std::string& numRegs, const std::string& numPoints, const std::string& points) {
+        Ini("[Settings]\nGuy=0\nNames=F\n[F]\nNumRegs=" + numRegs + "\nNumPoints=" + numPoints +
+            "\nPointList=" + points + "\n");
+        Picture(0, 100, 100);
+        TForm1& f = Start();
+        const TPixelMask* mask = Headless::WindowRegion(f.Handle());
+        EXPECT_NE(mask, nullptr);
+        static TPixelMask empty;
+        return mask ? *mask : empty;
+    }
+};
+
+TEST_F(RegionTest, OnePolygon) {
+    const TPixelMask& m = Region("1", "4", "10,10,90,10,90,90,10,90");
+    EXPECT_EQ(m.Count(), 80u * 80u);
+    EXPECT_TRUE(m.Contains(10, 10));
+    EXPECT_TRUE(m.Contains(89, 89));
+    EXPECT_FALSE(m.Contains(90, 50));
+}
+
+TEST_F(RegionTest, APolygonInsideCutsAHole) {
+    const TPixelMask& m = Region("2", "4,4", "0,0,100,0,100,100,0,100,40,40,60,40,60,60,40,60");
+    EXPECT_FALSE(m.Contains(50, 50));
+    EXPECT_TRUE(m.Contains(20, 50));
+    EXPECT_EQ(m.Count(), 100u * 100u - 20u * 20u);
+}
+
+TEST_F(RegionTest, APolygonApartAddsAPiece) {
+    const TPixelMask& m = Region("2", "4,4", "0,0,30,0,30,30,0,30,60,60,90,60,90,90,60,90");
+    EXPECT_TRUE(m.Contains(15, 15));
+    EXPECT_TRUE(m.Contains(75, 75));
+    EXPECT_FALSE(m.Contains(45, 45));
+    EXPECT_EQ(m.Count(), 2u * 30u * 30u);
+}
+
+TEST_F(RegionTest, OverlapIsCutAway) {
+    const TPixelMask& m = Region("2", "4,4", "0,0,60,0,60,60,0,60,40,40,100,40,100,100,40,100");
+    EXPECT_FALSE(m.Contains(50, 50));
+    EXPECT_TRUE(m.Contains(20, 20));
+    EXPECT_TRUE(m.Contains(80, 80));
+    EXPECT_EQ(m.Count(), 2u * (60u * 60u - 20u * 20u));
+}
+
+TEST_F(RegionTest, AStarInOneStrokeKeepsItsInnerPentagon) {
+    const TPixelMask& m = Region("1", "5", "50,0,79,90,2,35,98,35,21,90");
+    EXPECT_TRUE(m.Contains(50, 50));  // the pentagon in the middle
+    EXPECT_TRUE(m.Contains(50, 10));  // a point
+    EXPECT_FALSE(m.Contains(50, 85));  // between the two lower points
+}
+
+TEST_F(RegionTest, NoOutlineShowsTheWholePicture) {
+    const TPixelMask& m = Region("1", "0", "0,0");
+    EXPECT_EQ(m.Count(), 100u * 100u);
+}
+
+TEST_F(RegionTest, ZeroPolygonsStillUseTheFirst) {
+    const TPixelMask& m = Region("0", "4", "10,10,90,10,90,90,10,90");
+    EXPECT_EQ(m.Count(), 100u * 100u);  // polygon 0 was never read: nothing held yet
+}
+
+}  // namespace
