@@ -1,0 +1,80 @@
+# Sourced by the e2e scripts: run divo.exe under Wine in the current display and look at it.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+exe="$root/build/win32/divo.exe"
+out="$root/build/e2e"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+template="$root/build/wineprefix"
+divo_pid=""
+
+# A fresh prefix copied from the template, so no run sees another's registry or shortcuts.
+fresh_prefix() {
+  [ -f "$template/system.reg" ] || { WINEPREFIX=$template /usr/lib/wine/wine wineboot -i >/dev/null 2>&1; WINEPREFIX=$template wineserver -w; }
+  export WINEPREFIX="$1"
+  rm -rf "$WINEPREFIX"
+  cp -a "$template" "$WINEPREFIX"
+}
+
+# A working folder with the shipped faces and texts; $2, when given, replaces [Settings].
+folder() {
+  local dir=$1
+  rm -rf "$dir"; mkdir -p "$dir"
+  cp -r "$root/data/." "$dir/"
+  if [ -n "${2:-}" ]; then
+    python3 - "$dir/glimsy.ini" "$2" <<'PY'
+import sys, re
+path, settings = sys.argv[1], sys.argv[2]
+text = open(path, newline='').read()
+names = re.search(r'^Names=.*$', text, re.M).group(0)
+rest = re.sub(r'\[Settings\][^\[]*', '', text, count=1)
+open(path, 'w', newline='').write('[Settings]\r\n' + settings.replace('\n', '\r\n') + '\r\n' + names + '\r\n\r\n' + rest)
+PY
+  fi
+}
+
+start_divo() {  # in folder $1
+  (cd "$1" && exec /usr/lib/wine/wine "$exe") &
+  divo_pid=$!
+  wait_for "face window" face_window
+}
+
+face_window() { xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1; }
+
+running() { [ -n "$divo_pid" ] && kill -0 "$divo_pid" 2>/dev/null; }
+
+stop_divo() {
+  wineserver -k 2>/dev/null
+  [ -n "$divo_pid" ] && wait "$divo_pid" 2>/dev/null
+  divo_pid=""
+}
+
+# Waits up to 10 s for a command to print something; prints it.
+wait_for() {
+  local what=$1; shift
+  local r
+  for _ in $(seq 100); do
+    r=$("$@" 2>/dev/null) && [ -n "$r" ] && { echo "$r"; return 0; }
+    sleep 0.1
+  done
+  echo "timed out waiting for $what" >&2
+  return 1
+}
+
+wait_exit() {
+  for _ in $(seq 100); do running || return 0; sleep 0.1; done
+  echo "divo.exe did not end" >&2; return 1
+}
+
+# x y w h of a window, as the X server has it.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+shot() { mkdir -p "$out"; import -window root "$out/$1.png"; }
+
+# Distinct pixels between two screenshots inside a rectangle "w h x y".
+differ() {
+  local a=$1 b=$2 r=($3)
+  compare -metric AE -crop "${r[0]}x${r[1]}+${r[2]}+${r[3]}" "$out/$a.png" "$out/$b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+ini_value() { tr -d '\r' < "$1" | sed -n "/^\[Settings\]/,/^\[/s/^$2=//p" | head -1; }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# End-to-end: the real divo.exe under Wine in a virtual display, driven with xdotool like a
+# user, looked at through screenshots (left in build/e2e). Prints "e2e: N passed, N failed".
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+source "$root/tools/display.sh"
+start_display
+work=$(mktemp -d)
+trap 'stop_divo; stop_display; rm -rf "$work"' EXIT
+rm -rf "$out"; mkdir -p "$out"
+passed=0 failed=0 failures=""
+
+scenario() {
+  local name=$1
+  echo "-- $name"
+  fresh_prefix "$work/prefix"
+  ( set -e; "$name" )
+  if [ $? -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1)); failures="$failures $name"
+    shot "FAILED-$name"
+    echo "   FAILED (screenshot build/e2e/FAILED-$name.png)"
+  fi
+  stop_divo
+}
+
+for f in "$here"/scenarios/*.sh; do source "$f"; done
+for s in $(declare -F | awk '{print $3}' | grep '^e2e_'); do scenario "$s"; done
+
+[ -n "$failures" ] && echo "failed:$failures"
+echo "e2e: $passed passed, $failed failed"

@@ -1,0 +1,99 @@
+# The face window: where it starts, its size and outline, the pupils, the tray icon, exit.
+
+size_of() { identify -format '%w %h' "$1"; }
+
+e2e_starts_at_its_saved_place_and_follows_the_cursor() {
+  folder "$work/run" $'Guy=1\nX=300\nY=200'
+  start_divo "$work/run"
+  local win; win=$(face_window)
+  read -r x y w h < <(geometry "$win")
+  read -r pw ph < <(size_of "$work/run/faces/1.bmp")
+  [ "$x $y" = "300 200" ] || { echo "window at $x,$y"; return 1; }
+  [ "$w $h" = "$pw $ph" ] || { echo "window $w x $h, picture $pw x $ph"; return 1; }
+  wait_for "tray icon" xdotool search --name 'Wine System Tray' >/dev/null
+  xdotool mousemove 10 10; sleep 0.3; shot start-cursor-top-left
+  xdotool mousemove 1000 740; sleep 0.3; shot start-cursor-bottom-right
+  local d; d=$(differ start-cursor-top-left start-cursor-bottom-right "$w $h $x $y")
+  [ "$d" -gt 0 ] || { echo "the face did not change when the cursor moved"; return 1; }
+  # Outside the outline the desktop shows: the window's corner is the root's colour.
+  local corner root_pixel
+  corner=$(convert "$out/start-cursor-top-left.png" -format '%[pixel:p{300,200}]' info:)
+  root_pixel=$(convert "$out/start-cursor-top-left.png" -format '%[pixel:p{5,700}]' info:)
+  [ "$corner" = "$root_pixel" ] || { echo "corner $corner is not the desktop's $root_pixel"; return 1; }
+}
+
+e2e_exit_from_the_menu_saves_face_and_position() {
+  folder "$work/run" $'Guy=2\nX=420\nY=310'
+  start_divo "$work/run"
+  local win; win=$(face_window)
+  read -r x y w h < <(geometry "$win")
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
+  xdotool click 3; sleep 0.7
+  shot menu-on-the-face
+  xdotool key e
+  wait_exit
+  [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 2 ]
+  [ "$(ini_value "$work/run/glimsy.ini" X)" = 420 ]
+  [ "$(ini_value "$work/run/glimsy.ini" Y)" = 310 ]
+}
+
+e2e_a_face_chosen_from_the_menu_replaces_the_face() {
+  folder "$work/run" $'Guy=1\nX=200\nY=150'
+  start_divo "$work/run"
+  local win; win=$(face_window)
+  read -r x y w h < <(geometry "$win")
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
+  xdotool click 3; sleep 0.7
+  xdotool key s; sleep 0.5
+  shot face-submenu
+  xdotool key Down Down Down Return; sleep 1
+  read -r pw ph < <(size_of "$work/run/faces/2.bmp")
+  read -r x y w h < <(geometry "$win")
+  [ "$w $h" = "$pw $ph" ] || { echo "window $w x $h after choosing face 2 ($pw x $ph)"; return 1; }
+  shot face-2
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); xdotool click 3; sleep 0.7; xdotool key e
+  wait_exit
+  [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 2 ]
+}
+
+e2e_move_mode_follows_the_cursor_until_a_click() {
+  folder "$work/run" $'Guy=0\nX=100\nY=100'
+  start_divo "$work/run"
+  local win; win=$(face_window)
+  read -r x y w h < <(geometry "$win")
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
+  xdotool click 3; sleep 0.7; xdotool key m; sleep 0.3
+  xdotool mousemove 600 450; sleep 0.6
+  read -r x y w h < <(geometry "$win")
+  [ "$x $y" = "$((600 - w / 2)) $((450 - h / 2))" ] || { echo "window at $x,$y, not centred on 600,450"; return 1; }
+  shot moving
+  xdotool click 1; sleep 0.3
+  xdotool mousemove 200 200; sleep 0.6
+  read -r x2 y2 _ _ < <(geometry "$win")
+  [ "$x2 $y2" = "$x $y" ] || { echo "the window went on moving after the click"; return 1; }
+}
+
+e2e_the_tray_icon_opens_the_menu() {
+  folder "$work/run" $'Guy=0\nX=100\nY=100'
+  start_divo "$work/run"
+  local tray; tray=$(wait_for "tray icon" xdotool search --name 'Wine System Tray')
+  read -r tx ty tw th < <(geometry "$tray")
+  shot tray-before
+  xdotool mousemove $((tx + 10)) $((ty + 10)); sleep 0.3; xdotool click 1; sleep 0.8
+  shot tray-menu
+  local d; d=$(differ tray-before tray-menu "300 300 $((tx + 5)) $((ty + 5))")
+  [ "$d" -gt 500 ] || { echo "no menu appeared beside the tray icon ($d pixels changed)"; return 1; }
+}
+
+e2e_a_missing_picture_is_fatal_and_face_0_is_kept_for_next_time() {
+  folder "$work/run" $'Guy=3\nX=100\nY=100'
+  rm "$work/run/faces/3.bmp"
+  (cd "$work/run" && exec /usr/lib/wine/wine "$exe") &
+  divo_pid=$!
+  local box; box=$(wait_for "message box" xdotool search --onlyvisible --name '^Fatal Error$')
+  sleep 0.3; shot missing-picture
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key --window "$box" Return
+  wait_exit
+  [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 0 ]
+}
