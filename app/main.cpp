@@ -1,3 +1,4 @@
+#include "about/about.h"
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "window/Divo.h"
@@ -9,6 +10,7 @@ int main() {
     try {
         Application->Initialize();
         Application->CreateForm(Form1);
+        Application->CreateForm(AboutBox);
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e);

@@ -114,3 +114,44 @@ std::string TStrings::Text() const {
     for (const auto& l : FLines) s += l + "\r\n";
     return s;
 }
+
+void TNativeControlDeleter::operator()(TNativeControl* c) const { native::DestroyControl(c); }
+
+TWinControl::~TWinControl() { FNative.reset(); }
+
+void TWinControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TWinControl::HandleNeeded() {
+    if (FNative || !Parent() || !Parent()->HandleAllocated()) return;
+    FNative.reset(native::CreateControl(*this, Parent()->NativeWindow()));
+    Changed();
+}
+
+void TWinControl::Changed() {
+    if (FNative) native::UpdateControl(FNative.get(), *this);
+}
+
+void TButton::Click() {
+    TWinControl::Click();
+    if (ModalResult != mrNone && Parent()) Parent()->SetModalResult(ModalResult);
+}
+
+void TRadioButton::SetChecked(bool v) {
+    if (v == FChecked) return;
+    FChecked = v;
+    if (v && Parent()) {
+        for (TControl* c : Parent()->Controls())
+            if (auto* r = dynamic_cast<TRadioButton*>(c); r && r != this && r->FChecked) {
+                r->FChecked = false;
+                r->Changed();
+            }
+    }
+    Changed();
+    if (v) TWinControl::Click();
+}
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
+    Lines.OnChange = [this] { Changed(); };
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,12 +109,89 @@ private:
     std::vector<std::string> FLines;
 };
 
-class TMemo : public TControl {
+struct TNativeControl;  // the backend's child window
+struct TNativeControlDeleter {
+    void operator()(TNativeControl* c) const;
+};
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    std::int32_t Height = 13;  // pixels
+    bool Bold = false;
+    TColor Color = clWindowText;
+    bool operator==(const TFont&) const = default;
+};
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// Text drawn by its form over the pictures, in creation order.
+class TLabel : public TControl {
 public:
-    explicit TMemo(TComponent* AOwner) : TControl(AOwner) {}
+    explicit TLabel(TComponent* AOwner) : TControl(AOwner) {}
+    std::string Caption;
+    TFont Font;
+    TAlignment Alignment = TAlignment::taLeftJustify;
+    bool Transparent = false;
+    bool HitTest(std::int32_t, std::int32_t) const override { return false; }
+};
+
+// A control that is a window of the system's own: the form creates it with its own window.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+    ~TWinControl() override;
+    bool IsGraphic() const override { return false; }
+    bool HitTest(std::int32_t, std::int32_t) const override { return false; }
+    TFont Font;
+    int TabOrder = 0;
+    TNotifyEvent OnClick;
+    // What the user did to the system's control, as the backend reports it.
+    virtual void Click();
+    void HandleNeeded();
+    TNativeControl* NativeControl() const { return FNative.get(); }
+
+protected:
+    // Hands the current state to the system's control, once it exists.
+    void Changed();
+    void VisibleChanged() override { Changed(); }
+    void BoundsChanged() override { Changed(); }
+
+private:
+    std::unique_ptr<TNativeControl, TNativeControlDeleter> FNative;
+};
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner) : TWinControl(AOwner) {}
+    std::string Caption;
+    bool Default = false;
+    int ModalResult = mrNone;
+    void Click() override;  // also ends its modal form with ModalResult
+};
+
+class TRadioButton : public TWinControl {
+public:
+    explicit TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {}
+    std::string Caption;
+    bool Checked() const { return FChecked; }
+    // Selecting takes the selection from the siblings and, only when it was not selected
+    // before, runs OnClick.
+    void SetChecked(bool v);
+    void Click() override { SetChecked(true); }
+
+private:
+    bool FChecked = false;
+};
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
     TStrings Lines;
     bool WordWrap = true;
     bool ReadOnly = false;
-    bool IsGraphic() const override { return false; }
-    bool HitTest(std::int32_t, std::int32_t) const override { return false; }
+    bool VerticalScrollBar = false;
 };

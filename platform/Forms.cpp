@@ -38,10 +38,28 @@ void TForm::SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32
 void TForm::Show() {
     if (FVisible) return;
     Handle();
+    for (TControl* c : FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
     native::ShowApplicationWindow(Application ? Application->Title : Caption);
+    if (Position == TPosition::poDesktopCenter) native::CenterFormWindow(FWindow.get());
     FVisible = true;
-    if (OnShow) OnShow(this);
+    // An error in the show handler is reported; the form opens all the same.
+    try {
+        if (OnShow) OnShow(this);
+    } catch (const std::exception& e) {
+        if (Application) Application->ShowException(e);
+    }
     if (FVisible) native::SetFormVisible(FWindow.get(), true);
+}
+
+int TForm::ShowModal() {
+    FModalResult = mrNone;
+    FModal = true;
+    Show();
+    native::RunModal(*this);
+    FModal = false;
+    Hide();
+    return FModalResult;
 }
 
 void TForm::Hide() {
@@ -54,7 +72,9 @@ void TForm::Close() {
     TCloseAction action = TCloseAction::caHide;
     if (OnClose) OnClose(this, action);
     if (action == TCloseAction::caNone) return;
-    if (Application && Application->MainForm == this)
+    if (FModal) {
+        if (FModalResult == mrNone) FModalResult = mrCancel;
+    } else if (Application && Application->MainForm == this)
         Application->Terminate();
     else
         Hide();

@@ -49,8 +49,13 @@ public:
     bool Visible() const { return FVisible; }
     void Show();
     void Hide();
-    // Runs OnClose; the main form's close then ends the application.
+    // Runs OnClose; the main form's close then ends the application, another's hides it.
     void Close();
+    // Shows the form and dispatches messages until ModalResult is set (or it is closed), then hides it.
+    int ShowModal();
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int v) { FModalResult = v; }
+    void SetClientSize(std::int32_t w, std::int32_t h) { SetBounds(Left(), Top(), w, h); }
 
     // The system window, created on first demand.
     THandle Handle();
@@ -84,6 +89,8 @@ private:
 
     TRect FBounds{0, 0, 0, 0};
     bool FVisible = false;
+    int FModalResult = 0;
+    bool FModal = false;
     std::vector<TControl*> FControls;
     TSurface FSurface;
     std::unique_ptr<TNativeWindow, TNativeWindowDeleter> FWindow;

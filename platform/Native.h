@@ -13,6 +13,8 @@ class TPopupMenu;
 class TTimer;
 struct TNativeWindow;
 struct TNativeTimer;
+struct TNativeControl;
+class TWinControl;
 
 namespace native {
 TNativeWindow* CreateFormWindow(TForm& form);
@@ -22,6 +24,16 @@ void SetFormBounds(TNativeWindow* w, const TRect& r);
 void SetFormVisible(TNativeWindow* w, bool visible);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
 void FormDefaultHandler(TForm& form, TMessage& m);
+
+// The system's own controls: a push button, a radio button or a multi-line text box.
+TNativeControl* CreateControl(TWinControl& control, TNativeWindow* parent);
+void DestroyControl(TNativeControl* c);
+// Hands the control's bounds, visibility, caption or text, font and check state to the system.
+void UpdateControl(TNativeControl* c, TWinControl& control);
+// Runs a modal loop for the shown form until its ModalResult is set; other windows are disabled meanwhile.
+void RunModal(TForm& form);
+// Centres the form's window on the desktop's work area.
+void CenterFormWindow(TNativeWindow* w);
 
 TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs);
 void StopTimer(TNativeTimer* t);

@@ -76,8 +76,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
     Autoload1 = item("Auto&load on Windows startup", [this](TObject* s) { Autoload1Click(s); });
     N1 = item("-", nullptr);
-    Help1 = item("&Help", nullptr);
-    About1 = item("&About...", nullptr);
+    Help1 = item("&Help", [this](TObject* s) { Help1Click(s); });
+    About1 = item("&About...", [this](TObject* s) { About1Click(s); });
     Exit1 = item("&Exit", [this](TObject* s) { Exit1Click(s); });
     PopupMenu = PopupMenu1;
 

@@ -85,6 +85,10 @@ public:
     // The last step of FormCreate: tick Autoload1 when the shortcut exists, updating it.
     void CheckAutoStart();
 
+    // Help and about.
+    void Help1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+
     // Tray icon, menu and moving.
     void Dispatch(TMessage& Message) override;
     void TrayIconMessage(TMessage& Message);

@@ -128,6 +128,11 @@ void SetMessageBoxHook(std::function<void(const std::string&, const std::string&
     M().messageBoxHook = std::move(hook);
 }
 void SetNotifyIconResult(bool ok) { M().notifyOk = ok; }
+void SetModalHandler(std::function<void(TForm&)> handler) { M().modalHandler = std::move(handler); }
+void Click(TWinControl& control) {
+    Deliver([&] { control.Click(); });
+    PaintPending();
+}
 bool TrayIconPresent() { return M().trayPresent; }
 const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; }
@@ -137,6 +142,10 @@ void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; 
 using namespace Headless;
 
 void TNativeRegionDeleter::operator()(TNativeRegion* r) const { delete r; }
+
+struct TNativeControl {
+    TWinControl* control;
+};
 
 namespace native {
 
@@ -179,6 +188,22 @@ void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
 }
 
 void FormDefaultHandler(TForm&, TMessage& m) { m.Result = 0; }
+
+TNativeControl* CreateControl(TWinControl& control, TNativeWindow*) { return new TNativeControl{&control}; }
+void DestroyControl(TNativeControl* c) { delete c; }
+void UpdateControl(TNativeControl*, TWinControl&) {}
+
+void RunModal(TForm& form) {
+    Record("ShowModal " + form.Caption);
+    if (M().modalHandler) M().modalHandler(form);
+    PaintPending();
+    if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);  // the user closed it
+}
+
+void CenterFormWindow(TNativeWindow* w) {
+    const TRect r = w->form->BoundsRect();
+    w->form->SetBounds((M().screen.x - r.Width()) / 2, (M().screen.y - r.Height()) / 2, r.Width(), r.Height());
+}
 
 TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs) {
     auto* t = new TNativeTimer{&timer, intervalMs, M().now + intervalMs};

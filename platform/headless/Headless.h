@@ -53,6 +53,11 @@ void SetPopupChoice(std::function<TMenuItem*(TPopupMenu& menu, TPoint at)> choos
 // Runs while a message box is open, as its modal loop would.
 void SetMessageBoxHook(std::function<void(const std::string& text, const std::string& caption)> hook);
 
+// Runs while a form is shown modally, standing in for the user; the form closes afterwards.
+void SetModalHandler(std::function<void(TForm& form)> handler);
+// A click on a system control (a button, a radio button), with the message loop's error report.
+void Click(TWinControl& control);
+
 void SetNotifyIconResult(bool ok);
 bool TrayIconPresent();
 const TNotifyIconData& TrayIconData();

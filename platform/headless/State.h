@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/Forms.h"
+#include "platform/Menus.h"
+#include "platform/headless/Headless.h"
 #include "platform/PixelMask.h"
 #include "platform/Timers.h"
 #include "platform/WinApi.h"
@@ -52,6 +54,7 @@ struct Machine {
     std::vector<TNativeTimer*> timers;
     std::function<TMenuItem*(TPopupMenu&, TPoint)> popupChoice;
     std::function<void(const std::string&, const std::string&)> messageBoxHook;
+    std::function<void(TForm&)> modalHandler;
     bool notifyOk = true;
     bool trayPresent = false;
     TNotifyIconData tray;
