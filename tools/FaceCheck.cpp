@@ -74,24 +74,29 @@ std::vector<std::string> OverlaysOffSkin(const TBitmap& pic, const TPixelMask& o
     } overlays[] = {{"Mouth1", l.Mouth1, form.Mouth1}, {"Mouth2", l.Mouth2, form.Mouth2}, {"Mouth3", l.Mouth3, form.Mouth3},
                     {"Leye", l.Leye, form.Leye},       {"Reye", l.Reye, form.Reye},       {"Elbow1", l.Elbow1, form.Elbow1},
                     {"Elbow2", l.Elbow2, form.Elbow2}};
+    // Whether an overlay placed at `at` draws the face pixel (x, y).
+    auto draws = [](const TImage* image, TPoint at, std::int32_t x, std::int32_t y) {
+        const TBitmap& b = image->Picture.Bitmap();
+        const std::int32_t bx = x - at.x, by = y - at.y;
+        if (bx < 0 || by < 0 || bx >= b.Width || by >= b.Height) return false;
+        return !image->Transparent || b.Pixel(bx, by) != b.Pixel(0, b.Height - 1);
+    };
     std::vector<std::string> off;
     for (const auto& o : overlays) {
         const TBitmap& b = o.image->Picture.Bitmap();
-        // An opaque overlay covers its rectangle, so only its edge must meet skin; what a
-        // transparent one leaves out shows through, so nearly all of it must be skin.
-        const bool opaque = !o.image->Transparent;
-        long skin = 0, total = 0;
-        bool outside = false;
+        bool ok = true;
         for (std::int32_t y = 0; y < b.Height; ++y)
             for (std::int32_t x = 0; x < b.Width; ++x) {
                 const std::int32_t px = o.at.x + x, py = o.at.y + y;
-                if (!outline.Contains(px, py)) outside = true;
+                // An opaque overlay covers its rectangle: only its edge has to meet the skin.
                 const bool edge = x == 0 || y == 0 || x == b.Width - 1 || y == b.Height - 1;
-                if (opaque && !edge) continue;
-                ++total;
-                if (outline.Contains(px, py) && pic.Pixel(px, py) == Skin) ++skin;
+                if (!draws(o.image, o.at, px, py) || (!o.image->Transparent && !edge)) continue;
+                // A resting mouth that every mouth covers never shows beside an expression.
+                const bool covered = draws(form.Mouth1, l.Mouth1, px, py) && draws(form.Mouth2, l.Mouth2, px, py) &&
+                                     draws(form.Mouth3, l.Mouth3, px, py);
+                if (!outline.Contains(px, py) || (pic.Pixel(px, py) != Skin && !covered)) ok = false;
             }
-        if (outside || (opaque ? skin != total : skin * 10 < total * 9)) off.push_back(o.name);
+        if (!ok) off.push_back(o.name);
     }
     return off;
 }

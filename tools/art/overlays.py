@@ -1,0 +1,126 @@
+"""The seven expression overlays (mouths, brows, eye-side strokes)."""
+import math
+
+from canvas import Shape, blend, bezier, coverage, ellipse, polygon, stroke
+from geometry import OVERLAYS, SKIN
+
+WHITE = (255, 255, 255)
+INK = (22, 16, 16)
+MOUTH_EDGE = (74, 24, 22)
+MOUTH_INSIDE = (112, 28, 34)
+TONGUE = (222, 98, 98)
+TOOTH = (255, 255, 255)
+TOOTH_GAP = (168, 168, 172)
+LINE_BROWN = (124, 62, 34)
+CREASE = (184, 110, 52)
+
+
+def inset(shape, r):
+    """Points of shape at least about r from its edge."""
+    t = shape.test
+    offs = [(r * math.cos(a * math.pi / 8), r * math.sin(a * math.pi / 8)) for a in range(16)]
+    return Shape(lambda x, y: t(x, y) and all(t(x + dx, y + dy) for dx, dy in offs), shape.box)
+
+
+def render(width, height, layers, under=SKIN, key=None):
+    """Anti-aliased layers over `under`; pixels no layer touches get `key` (or `under`)."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            colour, touched = under, False
+            for shape, c in layers:
+                a = coverage(shape, x, y)
+                if a > 0:
+                    colour = blend(colour, c, a)
+                    touched = True
+            row.append(colour if touched or key is None else key)
+        rows.append(row)
+    return rows
+
+
+def mouth1():
+    w, h = OVERLAYS['Mouth1'][:2]
+    hole = ellipse(w / 2.0, h / 2.0, 8.9, 4.0)
+    tongue = ellipse(w / 2.0 + 0.5, h - 1.6, 4.8, 2.3) & inset(hole, 0.8)
+    return render(w, h, [(hole, INK), (tongue, (150, 44, 48))])
+
+
+def _mouth2_outline():
+    top = bezier((1.2, 1.4), (11.5, 5.6), (21.8, 1.4), steps=16)
+    bottom = bezier((21.8, 1.4), (22.0, 12.0), (17.0, 13.6), (11.5, 13.6), steps=12)
+    bottom += bezier((11.5, 13.6), (6.0, 13.6), (1.0, 12.0), (1.2, 1.4), steps=12)[1:]
+    return top, polygon(top + bottom[1:-1])
+
+
+def mouth2():
+    w, h = OVERLAYS['Mouth2'][:2]
+    top, shape = _mouth2_outline()
+    inner = inset(shape, 1.0)
+    tongue = ellipse(12.0, 13.4, 6.5, 4.2) & inner
+
+    def below_top(x, y, dy):
+        # y below the mouth's top curve by less than dy
+        t = (x - 1.2) / 20.6
+        t = min(1.0, max(0.0, t))
+        ty = (1 - t) ** 2 * 1.4 + 2 * (1 - t) * t * 5.6 + t * t * 1.4
+        return y < ty + dy
+    teeth = Shape(lambda x, y: below_top(x, y, 4.3), shape.box) & inner
+    gaps = Shape(lambda x, y: any(abs(x - g) < 0.45 for g in (5.5, 9.5, 13.5, 17.5)),
+                 shape.box) & teeth
+    shade = Shape(lambda x, y: not below_top(x, y, 3.4), shape.box) & teeth
+    layers = [(shape, MOUTH_EDGE), (inner, MOUTH_INSIDE), (tongue, TONGUE),
+              (teeth, TOOTH), (shade, (214, 214, 218)), (gaps, TOOTH_GAP)]
+    return render(w, h, layers)
+
+
+def mouth3():
+    w, h = OVERLAYS['Mouth3'][:2]
+    line = stroke(bezier((1.6, 1.9), (9.0, 2.6), (16.4, 5.0), steps=16), 0.62, 0.78)
+    return render(w, h, [(line, LINE_BROWN)])
+
+
+def elbow1():
+    w, h = OVERLAYS['Elbow1'][:2]
+    path = bezier((1.8, 7.5), (6.0, 3.2), (12.6, 1.5), steps=20)
+    brow = stroke(path[:11], 0.9, 1.6) | stroke(path[10:], 1.6, 1.0)
+    # Shown on skin, so edge pixels are mixed with skin; untouched pixels are the white key.
+    return render(w, h, [(brow, INK)], under=SKIN, key=WHITE)
+
+
+def mirror(rows):
+    return [list(reversed(r)) for r in rows]
+
+
+def elbow2():
+    return mirror(elbow1())
+
+
+def leye():
+    w, h = OVERLAYS['Leye'][:2]
+    line = stroke(bezier((2.2, 1.7), (0.2, 7.0), (2.2, 12.3), steps=16), 0.45, 0.45)
+    return render(w, h, [(line, CREASE)])
+
+
+def reye():
+    w, h = OVERLAYS['Reye'][:2]
+    line = stroke(bezier((1.5, 1.7), (3.6, 7.0), (1.5, 12.3), steps=16), 0.5, 0.5)
+    return render(w, h, [(line, CREASE)])
+
+
+PICTURES = {
+    'Mouth1': mouth1, 'Mouth2': mouth2, 'Mouth3': mouth3,
+    'Elbow1': elbow1, 'Elbow2': elbow2, 'Leye': leye, 'Reye': reye,
+}
+
+
+def all_overlays():
+    return {name: make() for name, make in PICTURES.items()}
+
+
+def opaque_pixels(name, rows):
+    """Pixels the program draws: all of an opaque picture, or those unlike the bottom-left one."""
+    transparent = OVERLAYS[name][2]
+    key = rows[-1][0]
+    return {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
+            if not transparent or c != key}

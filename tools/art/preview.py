@@ -1,0 +1,94 @@
+"""Writes a contact sheet (BMP) of every face as the program would show it:
+bare, then each expression with the pupils at a different place."""
+import os
+import sys
+
+import bmp
+import faces
+import geometry
+import overlays
+import trace
+
+DESKTOP = (58, 110, 165)
+# (expression or None, pupil offsets (h, v) of the left and right eye)
+VIEWS = [(None, (0, 0), (0, 0)),
+         (0, (-99, 99), (-99, 99)),
+         (1, (99, 0), (99, 0)),
+         (2, (-99, -99), (-99, -99))]
+
+
+def _clamp_pupil(p, side, h, v):
+    offs = geometry.pupil_offsets(p, side)
+    return min(offs, key=lambda o: (abs(o[0] - h), abs(o[1] - v)))
+
+
+def compose(face_rows, p, number, expression, pupils, polys, pics):
+    h = len(face_rows)
+    w = len(face_rows[0])
+    out = [list(r) for r in face_rows]
+    pos = geometry.overlay_positions(p, number)
+    shown = geometry.EXPRESSIONS[expression] if (expression is not None and p['Expr']) else ()
+    lx, rx, _ = geometry.eyes(p)
+    for layer in geometry.STACKING:
+        if layer == 'PUPILS':
+            for side, ex, (ph, pv) in ((-1, lx, pupils[0]), (1, rx, pupils[1])):
+                ph, pv = _clamp_pupil(p, side, ph, pv)
+                for x, y in geometry.pupil_pixels(p, ex, ph, pv):
+                    out[y][x] = (0, 0, 0)
+            continue
+        if layer not in shown:
+            continue
+        ox, oy = pos[layer]
+        rows = pics[layer]
+        for x, y in overlays.opaque_pixels(layer, rows):
+            if 0 <= x + ox < w and 0 <= y + oy < h:
+                out[y + oy][x + ox] = rows[y][x]
+    reg = trace.region(polys, w, h)
+    for y in range(h):
+        for x in range(w):
+            if (x, y) not in reg:
+                out[y][x] = DESKTOP
+    return out
+
+
+def sheet(face_list, traced, scale=1, gap=6):
+    pics = overlays.all_overlays()
+    tiles = []
+    for i, (number, face, rows) in enumerate(face_list):
+        line = [compose(rows, face.params, number, e, (lp, rp), traced[i], pics)
+                for e, lp, rp in VIEWS]
+        tiles.append(line)
+    cell_w = max(len(t[0][0]) for t in tiles) + gap
+    width = cell_w * len(VIEWS)
+    height = sum(len(t[0]) + gap for t in tiles)
+    canvas = [[DESKTOP] * width for _ in range(height)]
+    y0 = 0
+    for line in tiles:
+        for i, pic in enumerate(line):
+            for y, row in enumerate(pic):
+                for x, col in enumerate(row):
+                    canvas[y0 + y][i * cell_w + x] = col
+        y0 += len(line[0]) + gap
+    if scale > 1:
+        canvas = [[c for c in row for _ in range(scale)] for row in canvas for _ in range(scale)]
+    return canvas
+
+
+def main(argv):
+    """preview.py [out.bmp [face number ...]]"""
+    out = argv[1] if len(argv) > 1 else 'preview.bmp'
+    wanted = [int(a) for a in argv[2:]] or range(len(faces.FACES))
+    face_list, traced = [], []
+    for number, face in enumerate(faces.FACES):
+        if number not in wanted:
+            continue
+        rows = face.render(number).rows()
+        mask = {(x, y) for y, r in enumerate(rows) for x, c in enumerate(r) if c != faces.BACKGROUND}
+        face_list.append((number, face, rows))
+        traced.append(trace.trace(mask))
+    bmp.write(out, bmp.encode_bmp24(sheet(face_list, traced)))
+    print('wrote', os.path.abspath(out))
+
+
+if __name__ == '__main__':
+    main(sys.argv)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshot.png: the shipped program on a small desktop in a virtual display,
+# its face looking at the cursor and its menu open. Needs build/win32/divo.exe (./run builds it).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tests/e2e/lib.sh"
+source "$root/tools/display.sh"
+DISPLAY= start_display
+work=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; stop_display; rm -rf "$work"' EXIT
+# A quiet desktop to show the outline against.
+convert -size 1024x768 gradient:'#3a6ea5-#1d3557' "$work/desktop.png"
+display -window root "$work/desktop.png" &
+sleep 0.5
+fresh_prefix "$work/prefix"
+folder "$work/run" $'Guy=0\nX=560\nY=300'
+start_divo "$work/run" >/dev/null
+xdotool mousemove 420 250
+sleep 1.5
+import -window root "$work/face.png"
+# The menu, opened with a right click on the face.
+xdotool mousemove 610 360 click 3
+sleep 0.8
+import -window root "$work/menu.png"
+mkdir -p "$root/docs"
+convert "$work/face.png" -crop 360x240+400+220 +repage \( "$work/menu.png" -crop 360x240+400+220 +repage \) \
+  +append "$root/docs/screenshot.png"
+echo "docs/screenshot.png"
