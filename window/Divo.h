@@ -79,6 +79,7 @@ public:
     void OpenAppRegistryKey();
 
     // Auto-start shortcut.
+    // Empty when no Startup folder can be found.
     std::string GetStartupLinkPath();
     void RefreshStartupLink(const std::string& Path);
     void Autoload1Click(TObject* Sender);

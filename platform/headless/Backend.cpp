@@ -5,6 +5,7 @@
 #include "platform/Menus.h"
 #include "platform/Native.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/ShellLinkRecorder.h"
 #include "platform/headless/State.h"
 
 bool DivoEmbeddedResource(const char* name, const unsigned char** data, std::size_t* size);
@@ -40,6 +41,7 @@ void Reset() {
     m = Machine();
     m.windows = std::move(windows);
     m.timers = std::move(timers);
+    ShellLinks::Reset();
 }
 
 const std::vector<std::string>& Log() { return M().log; }
