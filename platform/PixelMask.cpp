@@ -42,7 +42,7 @@ TPixelMask FillPolygon(const TPoint* pts, int n) {
     };
     std::vector<Crossing> xs;
     for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y) {
-        const double yc = y + 0.5;
+        const double yc = y;
         xs.clear();
         for (int i = 0; i < n; ++i) {
             const TPoint& a = pts[i];
@@ -59,8 +59,8 @@ TPixelMask FillPolygon(const TPoint* pts, int n) {
         for (size_t k = 0; k + 1 < xs.size(); ++k) {
             winding += xs[k].dir;
             if (winding == 0) continue;
-            // pixels whose centre lies in [xs[k].x, xs[k+1].x)
-            const double from = std::ceil(xs[k].x - 0.5), to = std::ceil(xs[k + 1].x - 0.5);
+            // pixels whose top-left corner lies in [xs[k].x, xs[k+1].x)
+            const double from = std::ceil(xs[k].x), to = std::ceil(xs[k + 1].x);
             const std::int32_t x0 = static_cast<std::int32_t>(std::max<double>(from, bounds.Left));
             const std::int32_t x1 = static_cast<std::int32_t>(std::min<double>(to, bounds.Right));
             for (std::int32_t x = x0; x < x1; ++x) mask.Set(x, y, true);

@@ -26,6 +26,7 @@ private:
     std::vector<std::uint8_t> FBits;
 };
 
-// The closed polygon filled by the nonzero winding rule; a pixel is inside when its centre is.
+// The closed polygon filled by the nonzero winding rule; a pixel is inside when its top-left
+// corner is, edges on the left and top counting as inside: the system's own rule for regions.
 // Pixels beyond 0..8191 on either axis are left out: no window is that large.
 TPixelMask FillPolygon(const TPoint* points, int count);

@@ -2,16 +2,19 @@
 
 Boundaries are followed along pixel corners with the face on the right-hand
 side (screen coordinates, y down), then shortened by a Douglas-Peucker pass
-whose chords must keep every neighbouring background pixel centre outside,
-so the window never shows a fringe of background.
+whose chords must keep every neighbouring background pixel outside, so the
+window never shows a fringe of background. A pixel is inside a polygon when its
+top-left corner is, left and top edges counting as inside: the rule of the
+system's window regions.
 """
 import math
 
 MAX_POLYGONS = 4
 MAX_POINTS = 200
-# How clearly a chord must keep pixel centres on their side, so rounding in the
-# rasteriser cannot flip them.
-MARGIN = 0.05
+# A pixel's sample point: its top-left corner nudged right and, far less, down, which
+# decides a chord through the corner as the system's rule does.
+NUDGE_X, NUDGE_Y = 1e-4, 1e-8
+MARGIN = 1e-9
 
 _RIGHT = {(1, 0): (0, 1), (0, 1): (-1, 0), (-1, 0): (0, -1), (0, -1): (1, 0)}
 
@@ -81,20 +84,21 @@ def _side(a, b, p):
 
 
 def simplify(loop, cut_tol, starts=8):
-    """Corner subset of loop; chords keep background centres out and lose face centres
+    """Corner subset of loop; chords keep background pixels out and lose face pixels
     by at most cut_tol pixels. Fewest such chords, tried from a few starting corners."""
     n = len(loop)
     corners = _corners(loop)
     if len(corners) <= 4:
         return [loop[i] for i in corners]
-    # Pixel centres on both sides of every unit edge, indexed by the edge's start vertex.
+    # The sample points of the pixels on both sides of every unit edge, indexed by the
+    # edge's start vertex.
     face_c, back_c = [], []
     for i in range(n):
         (x0, y0), (x1, y1) = loop[i], loop[(i + 1) % n]
         dx, dy = x1 - x0, y1 - y0
         mx, my = (x0 + x1) / 2.0, (y0 + y1) / 2.0
-        face_c.append((mx - 0.5 * dy, my + 0.5 * dx))
-        back_c.append((mx + 0.5 * dy, my - 0.5 * dx))
+        for out, (cx, cy) in ((face_c, (mx - 0.5 * dy, my + 0.5 * dx)), (back_c, (mx + 0.5 * dy, my - 0.5 * dx))):
+            out.append((math.floor(cx) + NUDGE_X, math.floor(cy) + NUDGE_Y))
 
     def fits(ia, ib):
         a, b = loop[ia % n], loop[ib % n]
@@ -160,24 +164,25 @@ def trace(mask, max_polygons=MAX_POLYGONS, max_points=MAX_POINTS):
 
 
 def region(polys, width, height):
-    """Pixels covered by an odd number of polygons, each filled by the nonzero rule."""
+    """Pixels covered by an odd number of polygons, each filled by the nonzero rule; a
+    pixel counts when its top-left corner is inside, left and top edges included."""
     inside = set()
     for poly in polys:
         cover = set()
         n = len(poly)
         for y in range(height):
-            yc = y + 0.5
+            yc = y
             cross = []
             for i in range(n):
                 (x0, y0), (x1, y1) = poly[i], poly[(i + 1) % n]
-                if (y0 < yc) != (y1 < yc):
+                if (y0 <= yc) != (y1 <= yc):
                     cross.append((x0 + (yc - y0) * (x1 - x0) / (y1 - y0), 1 if y1 > y0 else -1))
             if not cross:
                 continue
             cross.sort()
             wind, j = 0, 0
             for x in range(width):
-                while j < len(cross) and cross[j][0] < x + 0.5:
+                while j < len(cross) and cross[j][0] <= x:
                     wind += cross[j][1]
                     j += 1
                 if wind:

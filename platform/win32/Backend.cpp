@@ -1,0 +1,164 @@
+#include "platform/win32/Win.h"
+
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/Native.h"
+#include "platform/win32/Backend.h"
+
+namespace {
+
+constexpr char ApplicationClass[] = "BlinkwoodDivoApplication";
+
+struct TApplicationWindow {
+    TWindowHandle window;
+    TIconHandle smallIcon;
+};
+
+TApplicationWindow& State() {
+    static TApplicationWindow state;
+    return state;
+}
+
+// The taskbar's close command arrives here; it closes the program as its main form would.
+void ApplicationClose() {
+    if (Application && Application->MainForm) Application->MainForm->Close();
+}
+
+LRESULT CALLBACK ApplicationProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CLOSE) {
+        win32::Guarded(ApplicationClose);
+        return 0;
+    }
+    return ::DefWindowProcA(wnd, msg, wp, lp);
+}
+
+}  // namespace
+
+namespace win32 {
+
+HICON LargeIcon() {
+    static const HICON icon = [] {
+        // Icons loaded this way are the system's to free.
+        HICON i = ::LoadIconA(Instance(), "MAINICON");
+        return i ? i : ::LoadIconA(nullptr, IDI_APPLICATION);
+    }();
+    return icon;
+}
+
+HWND ApplicationWindow() {
+    TApplicationWindow& s = State();
+    if (!s.window) {
+        const HICON small = reinterpret_cast<HICON>(native::ApplicationIcon());
+        RegisterWindowClass(ApplicationClass, ApplicationProc, 0, LargeIcon(), small);
+        const std::string title = Application ? Application->Title : std::string();
+        const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        s.window.Reset(::CreateWindowExA(0, ApplicationClass, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
+                                         screen.right / 2, screen.bottom / 2, 0, 0, nullptr, nullptr, Instance(),
+                                         nullptr));
+        if (!s.window) ThrowLastError("Can't create the application window");
+    }
+    return s.window.Get();
+}
+
+HWND OwnerWindow() {
+    if (Application && Application->MainForm && Application->MainForm->HandleAllocated())
+        return reinterpret_cast<HWND>(Application->MainForm->Handle());
+    return ApplicationWindow();
+}
+
+}  // namespace win32
+
+namespace native {
+
+bool InitializeApplication() {
+    const bool com = SUCCEEDED(::CoInitialize(nullptr));
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    return com;
+}
+
+void FinalizeApplication(bool comInitialized) {
+    if (comInitialized) ::CoUninitialize();
+}
+
+THandle ApplicationHandle() { return reinterpret_cast<THandle>(win32::ApplicationWindow()); }
+
+void ShowApplicationWindow(const std::string& title) {
+    const HWND wnd = win32::ApplicationWindow();
+    ::SetWindowTextA(wnd, title.c_str());
+    ::ShowWindow(wnd, SW_SHOWNOACTIVATE);
+}
+
+THandle ApplicationIcon() {
+    TIconHandle& small = State().smallIcon;
+    if (!small) {
+        small.Reset(static_cast<HICON>(::LoadImageA(win32::Instance(), "MAINICON", IMAGE_ICON,
+                                                    ::GetSystemMetrics(SM_CXSMICON),
+                                                    ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
+        if (!small) return reinterpret_cast<THandle>(::LoadIconA(nullptr, IDI_APPLICATION));
+    }
+    return reinterpret_cast<THandle>(small.Get());
+}
+
+std::string ExeName() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) win32::ThrowLastError("Can't read the program's file name");
+        if (n < path.size()) return path.substr(0, n);
+        path.resize(path.size() * 2);
+    }
+}
+
+void RunMessageLoop(TApplication& app) {
+    MSG msg;
+    while (!app.Terminated()) {
+        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) break;
+        if (got == -1) win32::ThrowLastError("Can't read the message queue");
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+// A message of no meaning: a blocked GetMessage returns and the loop looks at the terminate flag.
+void WakeMessageLoop() { ::PostMessageA(win32::ApplicationWindow(), WM_NULL, 0, 0); }
+
+void ProcessMessages() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            if (Application) Application->Terminate();
+            return;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return ::MessageBoxA(win32::OwnerWindow(), text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND);
+}
+
+TPoint ScreenSize() { return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}; }
+
+TRect DesktopRect() {
+    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+TPoint CursorPos() {
+    POINT p;
+    if (!::GetCursorPos(&p)) win32::ThrowLastError("Can't read the cursor position");
+    return {p.x, p.y};
+}
+
+std::vector<std::uint8_t> LoadResourceBytes(const std::string& name) {
+    const HRSRC info = ::FindResourceA(nullptr, name.c_str(), RT_RCDATA);
+    const HGLOBAL data = info ? ::LoadResource(nullptr, info) : nullptr;
+    const auto* bytes = data ? static_cast<const std::uint8_t*>(::LockResource(data)) : nullptr;
+    if (!bytes) throw EFOpenError("Resource " + name + " not found");
+    return std::vector<std::uint8_t>(bytes, bytes + ::SizeofResource(nullptr, info));
+}
+
+}  // namespace native

@@ -1,0 +1,91 @@
+#pragma once
+// What the files of the Windows backend share.
+#include "platform/win32/Win.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/Types.h"
+#include "platform/win32/Handles.h"
+
+class TForm;
+class TTimer;
+
+struct TNativeWindow {
+    TForm* form = nullptr;
+    TWindowHandle window;
+    TWindowHandle tooltip;  // destroyed before the window that owns it
+    std::string hint;       // the text under the cursor, kept alive for the tooltip to read
+};
+
+struct TNativeTimer {
+    TTimer* timer = nullptr;
+    UINT_PTR id = 0;
+};
+
+struct TNativeRegion {
+    TRegionHandle region;
+};
+
+struct TNativeControl {
+    TWinControl* control = nullptr;
+    TFontHandle font;  // outlives the window that draws with it
+    TWindowHandle window;
+    // What the system's control was last given.
+    std::string text;
+    std::optional<TFont> fontGiven;
+};
+
+namespace win32 {
+
+HINSTANCE Instance();
+// The system's own text for an error code, without the line break it ends with.
+std::string SystemErrorText(DWORD code);
+// Raises EOSError "<what>: <the system's text for GetLastError()>".
+[[noreturn]] void ThrowLastError(const std::string& what);
+
+// Registers a window class of this program once; raises EOSError when the system refuses.
+void RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HICON icon, HICON smallIcon);
+
+// The application's hidden window, and the window that menus and message boxes belong to:
+// the main form's when it has one.
+HWND ApplicationWindow();
+HWND OwnerWindow();
+HICON LargeIcon();
+
+// Reports an error with the application's default report; nothing may escape into the
+// system's frames that called a window procedure.
+void ReportException(const std::exception& e) noexcept;
+template <class F>
+void Guarded(F&& f) noexcept {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportException(e);
+    } catch (...) {
+        ReportException(std::runtime_error("Unexpected error of an unknown kind"));
+    }
+}
+
+// A toolkit colour as the system's, system colours (clBtnFace...) resolved.
+COLORREF ColorRef(TColor color);
+TFontHandle CreateFontFor(const TFont& font);
+
+// Draws the form's labels (the text the system renders) into the device context.
+void DrawLabels(TForm& form, HDC dc, const RECT& area);
+// A command from one of the form's system controls; false when it is none of theirs.
+bool ControlCommand(TForm& form, WPARAM wp, LPARAM lp);
+// Colours for one of the form's system controls (WM_CTLCOLOR...); false when it is none of theirs.
+bool ControlColors(TForm& form, TMessage& m);
+
+// The form's tooltip: created with its window, told when the mouse moves.
+void CreateHintWindow(TNativeWindow& w);
+void MouseMoved(TNativeWindow& w, POINT client);
+// Answers the tooltip's request for text; false when the notification is not the tooltip's.
+bool HintNotify(TNativeWindow& w, const NMHDR& header, std::intptr_t& result);
+
+}  // namespace win32

@@ -1,0 +1,211 @@
+#include "platform/win32/Win.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/Controls.h"
+#include "platform/Exception.h"
+#include "platform/Forms.h"
+#include "platform/Native.h"
+#include "platform/win32/Backend.h"
+
+namespace {
+
+constexpr char FormClass[] = "BlinkwoodDivoForm";
+
+TNativeWindow* WindowOf(HWND wnd) {
+    auto* w = reinterpret_cast<TNativeWindow*>(::GetWindowLongPtrA(wnd, GWLP_USERDATA));
+    // Until the form has taken the new window (and after it let it go) the system handles it.
+    return w && w->form->NativeWindow() == w ? w : nullptr;
+}
+
+LRESULT CALLBACK FormProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    TNativeWindow* w = WindowOf(wnd);
+    if (!w) return ::DefWindowProcA(wnd, msg, wp, lp);
+    TMessage m{msg, wp, lp, 0};
+    win32::Guarded([&] { w->form->Dispatch(m); });
+    return m.Result;
+}
+
+DWORD Style(const TForm& form) {
+    if (form.BorderStyle == TBorderStyle::bsDialog)
+        return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+    return WS_POPUP | WS_CLIPCHILDREN;
+}
+
+DWORD ExStyle(const TForm& form) {
+    DWORD ex = form.BorderStyle == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : 0;
+    if (form.FormStyle == TFormStyle::fsStayOnTop) ex |= WS_EX_TOPMOST;
+    return ex;
+}
+
+HWND Wnd(const TNativeWindow& w) { return w.window.Get(); }
+
+bool HasLabels(const TForm& form, const TRect& r) {
+    for (const TControl* c : form.Controls())
+        if (dynamic_cast<const TLabel*>(c) && c->Visible() && !c->BoundsRect().Intersect(r).IsEmpty()) return true;
+    return false;
+}
+
+BITMAPINFO TopDown(std::int32_t width, std::int32_t height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+// Labels are text that the system draws: over a copy of the rectangle, then onto the screen at once.
+void PaintWithLabels(TForm& form, HDC target, const TRect& r) {
+    const BITMAPINFO bi = TopDown(r.Width(), r.Height());
+    void* bits = nullptr;
+    const TBitmapHandle bitmap(::CreateDIBSection(target, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const TMemoryDC dc(::CreateCompatibleDC(target));
+    if (!bitmap || !dc) win32::ThrowLastError("Can't paint the window \"" + form.Caption + "\"");
+    const TSurface& surface = form.Surface();
+    for (std::int32_t y = 0; y < r.Height(); ++y)
+        std::memcpy(static_cast<std::uint32_t*>(bits) + std::size_t(y) * std::size_t(r.Width()),
+                    surface.Row(r.Top + y) + r.Left, std::size_t(r.Width()) * 4);
+    const TSelection selected(dc.Get(), bitmap.Get());
+    ::SetViewportOrgEx(dc.Get(), -r.Left, -r.Top, nullptr);
+    win32::DrawLabels(form, dc.Get(), RECT{r.Left, r.Top, r.Right, r.Bottom});
+    ::BitBlt(target, r.Left, r.Top, r.Width(), r.Height(), dc.Get(), r.Left, r.Top, SRCCOPY);
+}
+
+// PaintRect fills with black where the form's colour is one of the system's (clBtnFace): for the
+// length of the call it is given the colour that the system shows instead.
+void RenderSurface(TForm& form, const TRect& r) {
+    class TSystemColorResolved {
+    public:
+        explicit TSystemColorResolved(TForm& f) : FForm(f), FOwn(f.Color) {
+            if ((FOwn & 0xFF000000u) != 0xFF000000u) return;
+            const COLORREF c = win32::ColorRef(FOwn);
+            FForm.Color = TColor(GetRValue(c)) << 16 | TColor(GetGValue(c)) << 8 | GetBValue(c);
+        }
+        ~TSystemColorResolved() { FForm.Color = FOwn; }
+        TSystemColorResolved(const TSystemColorResolved&) = delete;
+        TSystemColorResolved& operator=(const TSystemColorResolved&) = delete;
+
+    private:
+        TForm& FForm;
+        TColor FOwn;
+    };
+    const TSystemColorResolved resolved(form);
+    form.PaintRect(r);
+}
+
+void Paint(TForm& form, HWND wnd) {
+    const TPaintScope paint(wnd);
+    const RECT& rc = paint.Rect();
+    const TSurface& surface = form.Surface();
+    const TRect r = TRect{rc.left, rc.top, rc.right, rc.bottom}.Intersect(surface.Bounds());
+    if (r.IsEmpty()) return;
+    RenderSurface(form, r);
+    if (HasLabels(form, r)) {
+        PaintWithLabels(form, paint.DC(), r);
+        return;
+    }
+    // The rows of the rectangle as a top-down DIB of their own: Surface pixels are BGRA in memory.
+    const BITMAPINFO bi = TopDown(surface.Width(), r.Height());
+    ::SetDIBitsToDevice(paint.DC(), r.Left, r.Top, static_cast<DWORD>(r.Width()), static_cast<DWORD>(r.Height()),
+                        r.Left, 0, 0, static_cast<UINT>(r.Height()), surface.Row(r.Top), &bi, DIB_RGB_COLORS);
+}
+
+void MouseDown(TForm& form, TMouseButton button, const TMessage& m) {
+    // The MK_ flags of the press stand for the shift state.
+    form.MouseDown(button, static_cast<TShiftState>(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+}
+
+void MouseMove(TNativeWindow& w, const TMessage& m) {
+    win32::MouseMoved(w, POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+}
+
+void ContextMenu(TForm& form, const TMessage& m) {
+    // From the keyboard (Shift+F10, the menu key) the message carries no point.
+    if (m.LParam == -1) {
+        const TPoint at = native::CursorPos();
+        form.ContextPopup(at.x, at.y);
+    } else {
+        form.ContextPopup(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+    }
+}
+
+}  // namespace
+
+namespace native {
+
+TNativeWindow* CreateFormWindow(TForm& form) {
+    win32::RegisterWindowClass(FormClass, FormProc, CS_DBLCLKS, win32::LargeIcon(),
+                               reinterpret_cast<HICON>(ApplicationIcon()));
+    const HWND owner = win32::ApplicationWindow();
+    auto w = std::make_unique<TNativeWindow>();
+    w->form = &form;
+    w->window.Reset(::CreateWindowExA(ExStyle(form), FormClass, form.Caption.c_str(), Style(form), CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                      win32::Instance(), nullptr));
+    if (!w->window) win32::ThrowLastError("Can't create the window \"" + form.Caption + "\"");
+    win32::CreateHintWindow(*w);
+    ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
+    return w.release();
+}
+
+void DestroyFormWindow(TNativeWindow* w) {
+    if (!w) return;
+    ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, 0);
+    delete w;
+}
+
+THandle FormHandle(const TNativeWindow* w) { return reinterpret_cast<THandle>(Wnd(*w)); }
+
+// The bounds' size is the client area's, which a dialog's frame surrounds.
+void SetFormBounds(TNativeWindow* w, const TRect& r) {
+    const HWND wnd = Wnd(*w);
+    RECT outer{0, 0, r.Width(), r.Height()};
+    ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongA(wnd, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongA(wnd, GWL_EXSTYLE)));
+    ::SetWindowPos(wnd, nullptr, r.Left, r.Top, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetFormVisible(TNativeWindow* w, bool visible) { ::ShowWindow(Wnd(*w), visible ? SW_SHOWNA : SW_HIDE); }
+
+void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
+    const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    ::InvalidateRect(Wnd(*w), &rc, FALSE);
+}
+
+void FormDefaultHandler(TForm& form, TMessage& m) {
+    TNativeWindow* w = form.NativeWindow();
+    if (!w) return;
+    switch (m.Msg) {
+    case WM_ERASEBKGND: m.Result = 1; return;  // the paint covers everything: never flicker
+    case WM_PAINT: Paint(form, Wnd(*w)); return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: MouseDown(form, TMouseButton::mbLeft, m); return;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: MouseDown(form, TMouseButton::mbRight, m); return;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: MouseDown(form, TMouseButton::mbMiddle, m); return;
+    case WM_MOUSEMOVE: MouseMove(*w, m); break;
+    case WM_CONTEXTMENU: ContextMenu(form, m); return;
+    case WM_CLOSE: form.Close(); return;
+    case WM_COMMAND:
+        if (win32::ControlCommand(form, m.WParam, m.LParam)) return;
+        break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        if (win32::ControlColors(form, m)) return;
+        break;
+    case WM_NOTIFY:
+        if (win32::HintNotify(*w, *reinterpret_cast<const NMHDR*>(m.LParam), m.Result)) return;
+        break;
+    default: break;
+    }
+    m.Result = ::DefWindowProcA(Wnd(*w), m.Msg, m.WParam, m.LParam);
+}
+
+}  // namespace native

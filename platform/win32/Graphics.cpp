@@ -1,0 +1,47 @@
+#include "platform/win32/Win.h"
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+#include "platform/win32/Backend.h"
+
+namespace win32 {
+
+COLORREF ColorRef(TColor color) {
+    if ((color & 0xFF000000u) == 0xFF000000u) return ::GetSysColor(static_cast<int>(color & 0xFFu));
+    if (color == clNone) return RGB(0, 0, 0);
+    return RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+}
+
+TFontHandle CreateFontFor(const TFont& font) {
+    // A negative height asks for the characters' height, as the toolkit's pixels mean.
+    TFontHandle f(::CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str()));
+    if (!f) ThrowLastError("Can't create the font \"" + font.Name + "\"");
+    return f;
+}
+
+void DrawLabels(TForm& form, HDC dc, const RECT& area) {
+    ::SetBkMode(dc, TRANSPARENT);
+    for (const TControl* c : form.Controls()) {
+        const auto* label = dynamic_cast<const TLabel*>(c);
+        if (!label || !label->Visible()) continue;
+        const TRect b = label->BoundsRect();
+        RECT box{b.Left, b.Top, b.Right, b.Bottom}, overlap;
+        if (!::IntersectRect(&overlap, &box, &area)) continue;
+        if (!label->Transparent) {
+            const COLORREF back = ColorRef(form.Color);
+            ::SetDCBrushColor(dc, back);
+            ::FillRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+        }
+        const TFontHandle font = CreateFontFor(label->Font);
+        const TSelection selected(dc, font.Get());
+        ::SetTextColor(dc, ColorRef(label->Font.Color));
+        const UINT align = label->Alignment == TAlignment::taRightJustify ? DT_RIGHT
+                           : label->Alignment == TAlignment::taCenter     ? DT_CENTER
+                                                                          : DT_LEFT;
+        ::DrawTextA(dc, label->Caption.c_str(), -1, &box, align | DT_EXPANDTABS | DT_WORDBREAK);
+    }
+}
+
+}  // namespace win32

@@ -1,0 +1,99 @@
+#include "platform/win32/Win.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+#include "platform/Native.h"
+#include "platform/win32/Backend.h"
+
+namespace {
+
+// The thread's other windows, disabled for the life of the object and then enabled again.
+class TDisabledWindows {
+public:
+    explicit TDisabledWindows(HWND modal) : FModal(modal) {
+        ::EnumThreadWindows(::GetCurrentThreadId(), Disable, reinterpret_cast<LPARAM>(this));
+    }
+    ~TDisabledWindows() {
+        for (HWND w : FDisabled) ::EnableWindow(w, TRUE);
+    }
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+
+private:
+    static BOOL CALLBACK Disable(HWND w, LPARAM self) {
+        auto* me = reinterpret_cast<TDisabledWindows*>(self);
+        if (w != me->FModal && ::IsWindowVisible(w) && ::IsWindowEnabled(w)) {
+            ::EnableWindow(w, FALSE);
+            me->FDisabled.push_back(w);
+        }
+        return TRUE;
+    }
+    HWND FModal;
+    std::vector<HWND> FDisabled;
+};
+
+// The dialog manager walks the controls in window order: put them in TabOrder.
+std::vector<TWinControl*> InTabOrder(const TForm& form) {
+    std::vector<TWinControl*> controls;
+    for (TControl* c : form.Controls())
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->NativeControl()) controls.push_back(w);
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
+    for (TWinControl* c : controls)
+        ::SetWindowPos(c->NativeControl()->window.Get(), HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return controls;
+}
+
+bool Ended(const TForm& form) {
+    return form.ModalResult() != mrNone || !form.Visible() || (Application && Application->Terminated());
+}
+
+}  // namespace
+
+namespace native {
+
+void RunModal(TForm& form) {
+    const HWND wnd = reinterpret_cast<HWND>(form.Handle());
+    const std::vector<TWinControl*> tabs = InTabOrder(form);
+    {
+        const TDisabledWindows others(wnd);
+        ::SetForegroundWindow(wnd);
+        for (TWinControl* c : tabs)
+            if (c->Visible()) {
+                ::SetFocus(c->NativeControl()->window.Get());
+                break;
+            }
+        MSG msg;
+        while (!Ended(form)) {
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
+                break;
+            }
+            if (got == -1) win32::ThrowLastError("Can't read the message queue");
+            if (::IsDialogMessageA(wnd, &msg)) continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+}
+
+void CenterFormWindow(TNativeWindow* w) {
+    RECT work;
+    if (!::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
+        work = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    TForm& form = *w->form;
+    RECT outer;
+    ::GetWindowRect(w->window.Get(), &outer);
+    const LONG width = outer.right - outer.left, height = outer.bottom - outer.top;
+    form.SetBounds(work.left + (work.right - work.left - width) / 2, work.top + (work.bottom - work.top - height) / 2,
+                   form.Width(), form.Height());
+}
+
+}  // namespace native

@@ -1,0 +1,79 @@
+#include "platform/win32/Win.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/Exception.h"
+#include "platform/Native.h"
+#include "platform/Timers.h"
+#include "platform/win32/Backend.h"
+
+namespace {
+
+constexpr char TimerClass[] = "BlinkwoodDivoTimers";
+
+struct TTimerWindow {
+    TWindowHandle window;
+    UINT_PTR nextId = 1;
+    // A WM_TIMER already queued outlives KillTimer: ids are looked up, never trusted.
+    std::map<UINT_PTR, TNativeTimer*> timers;
+    std::set<UINT_PTR> firing;
+};
+
+TTimerWindow& State() {
+    static TTimerWindow state;
+    return state;
+}
+
+void Tick(UINT_PTR id) {
+    TTimerWindow& s = State();
+    const auto it = s.timers.find(id);
+    // A tick whose handler is still busy (its error report open, say) is skipped, not stacked.
+    if (it == s.timers.end() || !s.firing.insert(id).second) return;
+    TTimer* timer = it->second->timer;
+    win32::Guarded([timer] { timer->Fire(); });
+    s.firing.erase(id);
+}
+
+LRESULT CALLBACK TimerProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER) {
+        Tick(wp);
+        return 0;
+    }
+    return ::DefWindowProcA(wnd, msg, wp, lp);
+}
+
+HWND TimerWindow() {
+    TTimerWindow& s = State();
+    if (!s.window) {
+        win32::RegisterWindowClass(TimerClass, TimerProc, 0, nullptr, nullptr);
+        s.window.Reset(::CreateWindowExA(0, TimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::Instance(),
+                                         nullptr));
+        if (!s.window) win32::ThrowLastError("Can't create the timers' window");
+    }
+    return s.window.Get();
+}
+
+}  // namespace
+
+namespace native {
+
+TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs) {
+    const HWND wnd = TimerWindow();
+    TTimerWindow& s = State();
+    auto t = std::make_unique<TNativeTimer>(TNativeTimer{&timer, s.nextId++});
+    if (!::SetTimer(wnd, t->id, intervalMs, nullptr)) win32::ThrowLastError("Can't start a timer");
+    s.timers[t->id] = t.get();
+    return t.release();
+}
+
+void StopTimer(TNativeTimer* t) {
+    if (!t) return;
+    TTimerWindow& s = State();
+    ::KillTimer(s.window.Get(), t->id);
+    s.timers.erase(t->id);
+    delete t;
+}
+
+}  // namespace native

@@ -1,0 +1,190 @@
+#include "platform/win32/Win.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+#include "platform/WinApi.h"
+#include "platform/win32/Backend.h"
+
+namespace {
+
+constexpr TColor Orange = 0xFF8000, Blue = 0x0000FF, Back = 0x123456;
+
+TBitmap Plain(std::int32_t w, std::int32_t h, TColor c) {
+    TBitmap b;
+    b.Width = w;
+    b.Height = h;
+    b.Pixels.assign(std::size_t(w) * std::size_t(h), c);
+    return b;
+}
+
+// An 80 x 60 face-like form at 100,100: a 30 x 20 picture at the top-left and a round pupil.
+class FormTest : public ::testing::Test {
+protected:
+    FormTest() {
+        form = TComponent::Create<TForm>(&app);
+        form->FormStyle = TFormStyle::fsStayOnTop;
+        form->Caption = "Form test";
+        form->Color = Back;
+        form->SetBounds(100, 100, 80, 60);
+        image = TComponent::Create<TImage>(form);
+        image->AutoSize = true;
+        image->Picture.Assign(Plain(30, 20, Orange));
+        pupil = TComponent::Create<TShape>(form);
+        pupil->Shape = TShapeType::stEllipse;
+        pupil->BrushColor = Blue;
+        pupil->SetBounds(40, 20, 10, 10);
+        for (TControl* c : {static_cast<TControl*>(image), static_cast<TControl*>(pupil)}) {
+            c->Hint = "Right click for menu";
+            c->ShowHint = true;
+        }
+        wnd = reinterpret_cast<HWND>(form->Handle());
+    }
+
+    void ShowAndPaint() {
+        form->Show();
+        ::UpdateWindow(wnd);
+    }
+    TRect UpdateBox() const {
+        const TRegionHandle rgn(::CreateRectRgn(0, 0, 0, 0));
+        RECT box{};
+        if (::GetUpdateRgn(wnd, rgn.Get(), FALSE) == NULLREGION) return {};
+        ::GetRgnBox(rgn.Get(), &box);
+        return {box.left, box.top, box.right, box.bottom};
+    }
+
+    TApplication app;
+    TForm* form = nullptr;
+    TImage* image = nullptr;
+    TShape* pupil = nullptr;
+    HWND wnd = nullptr;
+};
+
+COLORREF OnScreen(TColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+TRect R(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) { return {l, t, r, b}; }
+
+}  // namespace
+
+void PrintTo(const TRect& r, std::ostream* os) { *os << "{" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << "}"; }
+void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+
+TEST_F(FormTest, IsATopmostPopupOwnedByTheApplicationWindow) {
+    EXPECT_EQ(::GetWindow(wnd, GW_OWNER), reinterpret_cast<HWND>(app.Handle()));
+    EXPECT_TRUE(::GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(::GetWindowLongA(wnd, GWL_STYLE) & (WS_POPUP | WS_CAPTION), WS_POPUP);
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    EXPECT_EQ(R(r.left, r.top, r.right, r.bottom), R(100, 100, 180, 160));
+}
+
+TEST_F(FormTest, PaintsItsControlsIntoTheSurfaceAndOntoTheScreen) {
+    ShowAndPaint();
+    EXPECT_TRUE(::IsWindowVisible(wnd));
+    const struct {
+        std::int32_t x, y;
+        TColor colour;
+    } points[] = {{0, 0, Orange}, {29, 19, Orange}, {45, 25, Blue}, {79, 59, Back}, {60, 5, Back}};
+    const HDC dc = ::GetDC(wnd);
+    for (const auto& p : points) {
+        EXPECT_EQ(form->Surface().Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+        EXPECT_EQ(::GetPixel(dc, p.x, p.y), OnScreen(p.colour)) << p.x << "," << p.y;
+    }
+    ::ReleaseDC(wnd, dc);
+    EXPECT_EQ(UpdateBox(), TRect{}) << "everything painted";
+}
+
+TEST_F(FormTest, InvalidatesOnlyWhatChanged) {
+    ShowAndPaint();
+    pupil->SetBounds(40, 20, 10, 10);
+    EXPECT_EQ(UpdateBox(), TRect{}) << "nothing moved";
+    pupil->SetBounds(43, 22, 10, 10);
+    EXPECT_EQ(UpdateBox(), R(40, 20, 53, 32)) << "the old box and the new";
+    ::UpdateWindow(wnd);
+    EXPECT_EQ(form->Surface().Pixel(41, 25), Back);
+    EXPECT_EQ(form->Surface().Pixel(48, 27), Blue);
+}
+
+TEST_F(FormTest, TakesARegionThatTheSystemThenOwns) {
+    const TPoint diamond[] = {{40, 0}, {80, 30}, {40, 60}, {0, 30}};
+    TRegion region = CreatePolygonRgn(diamond, 4, WINDING);
+    ASSERT_TRUE(region.Valid());
+    EXPECT_NE(SetWindowRgn(form->Handle(), region, true), 0);
+    EXPECT_FALSE(region.Valid()) << "handed over to the system";
+    const TRegionHandle now(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_EQ(::GetWindowRgn(wnd, now.Get()), COMPLEXREGION);
+    const POINT same[] = {{40, 0}, {80, 30}, {40, 60}, {0, 30}};
+    const TRegionHandle expected(::CreatePolygonRgn(same, 4, WINDING));
+    EXPECT_TRUE(::EqualRgn(now.Get(), expected.Get()));
+
+    TRegion refused = CreatePolygonRgn(diamond, 4, WINDING);
+    TWindowHandle gone(::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    const THandle stale = reinterpret_cast<THandle>(gone.Get());
+    gone.Reset();
+    EXPECT_EQ(SetWindowRgn(stale, refused, true), 0);
+    EXPECT_TRUE(refused.Valid()) << "still ours after a refusal";
+}
+
+TEST_F(FormTest, ReportsPressesWithTheirButtonAndSignedPosition) {
+    TMouseButton button{};
+    TPoint at;
+    int presses = 0;
+    form->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        button = b;
+        at = {x, y};
+        ++presses;
+    };
+    const struct {
+        UINT msg;
+        TMouseButton button;
+    } cases[] = {
+        {WM_LBUTTONDOWN, TMouseButton::mbLeft},   {WM_LBUTTONDBLCLK, TMouseButton::mbLeft},
+        {WM_RBUTTONDOWN, TMouseButton::mbRight},  {WM_RBUTTONDBLCLK, TMouseButton::mbRight},
+        {WM_MBUTTONDOWN, TMouseButton::mbMiddle}, {WM_MBUTTONDBLCLK, TMouseButton::mbMiddle},
+    };
+    for (const auto& c : cases) {
+        presses = 0;
+        // Off the picture, beyond the window's left edge: a captured press on a monitor to the left.
+        ::SendMessageA(wnd, c.msg, 0, MAKELPARAM(static_cast<WORD>(-5), 50));
+        EXPECT_EQ(presses, 1) << c.msg;
+        EXPECT_EQ(button, c.button) << c.msg;
+        EXPECT_EQ(at, (TPoint{-5, 50})) << c.msg;
+    }
+}
+
+TEST_F(FormTest, ClosingTheWindowClosesTheForm) {
+    ShowAndPaint();
+    bool asked = false;
+    form->OnClose = [&](TObject*, TCloseAction&) { asked = true; };
+    ::SendMessageA(wnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(::IsWindowVisible(wnd));
+    EXPECT_TRUE(::IsWindow(wnd)) << "a hidden form keeps its window";
+}
+
+TEST_F(FormTest, TheHintWindowAsksForTheHintUnderTheCursor) {
+    ShowAndPaint();
+    const HWND tooltip = form->NativeWindow()->tooltip.Get();
+    ASSERT_EQ(::SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    const struct {
+        POINT client;
+        std::string hint;
+    } cases[] = {{{10, 10}, "Right click for menu"}, {{45, 25}, "Right click for menu"}, {{70, 50}, ""}};
+    for (const auto& c : cases) {
+        POINT p = c.client;
+        ::ClientToScreen(wnd, &p);
+        ::SetCursorPos(p.x, p.y);
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = tooltip;
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(wnd);
+        info.hdr.code = TTN_GETDISPINFOA;
+        ::SendMessageA(wnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        ASSERT_NE(info.lpszText, nullptr);
+        EXPECT_EQ(std::string(info.lpszText), c.hint) << c.client.x << "," << c.client.y;
+    }
+}

@@ -1,0 +1,118 @@
+#include "platform/win32/Win.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Menus.h"
+#include "platform/Native.h"
+#include "platform/Timers.h"
+
+namespace {
+
+struct TItemSeen {
+    std::string caption;
+    UINT type = 0, state = 0;
+    bool submenu = false;
+};
+
+std::vector<TItemSeen> Describe(HMENU menu) {
+    std::vector<TItemSeen> items;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        ::GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+        items.push_back({text, info.fType, info.fState, info.hSubMenu != nullptr});
+    }
+    return items;
+}
+
+// A menu like the face window's: a submenu of radio items, a separator, a greyed item.
+class MenuTest : public ::testing::Test {
+protected:
+    MenuTest() {
+        menu = TComponent::Create<TPopupMenu>(&app);
+        select = Add(menu->Items(), "&Select");
+        alpha = Add(select, "&Alpha");
+        beta = Add(select, "&Beta");
+        for (TMenuItem* i : {alpha, beta}) i->RadioItem = true;
+        alpha->SetChecked(true);
+        move = Add(menu->Items(), "&Move");
+        Add(menu->Items(), "-");
+        help = Add(menu->Items(), "&Help");
+        help->Enabled = false;
+        quit = Add(menu->Items(), "&Exit");
+    }
+    TMenuItem* Add(TMenuItem* parent, std::string caption) {
+        TMenuItem* i = TComponent::Create<TMenuItem>(menu);
+        i->Caption = std::move(caption);
+        parent->Add(i);
+        return i;
+    }
+    // Opens the menu; once it shows, runs the user's part from a timer inside the menu's loop.
+    TMenuItem* Track(std::function<void(HWND menuWindow)> user) {
+        TTimer* t = TComponent::Create<TTimer>(&app);
+        t->SetInterval(20);
+        t->SetOnTimer([this, t, user](TObject*) {
+            const HWND open = ::FindWindowA("#32768", nullptr);
+            if (!open || !::IsWindowVisible(open)) return;
+            t->SetEnabled(false);
+            shown = Describe(reinterpret_cast<HMENU>(::SendMessageA(open, MN_GETHMENU, 0, 0)));
+            user(open);
+        });
+        return native::TrackPopupMenu(*menu, 100, 100);
+    }
+
+    TApplication app;
+    TPopupMenu* menu;
+    TMenuItem *select, *alpha, *beta, *move, *help, *quit;
+    std::vector<TItemSeen> shown;
+};
+
+void Type(HWND menuWindow, const std::string& keys) {
+    for (char c : keys) ::PostMessageA(menuWindow, WM_CHAR, static_cast<WPARAM>(c), 0);
+}
+
+}  // namespace
+
+TEST_F(MenuTest, ShowsTheItemsAsTheToolkitDescribesThem) {
+    EXPECT_EQ(Track([](HWND) { ::EndMenu(); }), nullptr) << "dismissed";
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].caption, "&Select");
+    EXPECT_TRUE(shown[0].submenu);
+    EXPECT_EQ(shown[1].caption, "&Move");
+    EXPECT_FALSE(shown[1].submenu);
+    EXPECT_TRUE(shown[2].type & MFT_SEPARATOR);
+    EXPECT_EQ(shown[3].caption, "&Help");
+    EXPECT_TRUE(shown[3].state & MFS_GRAYED);
+    EXPECT_FALSE(shown[4].state & (MFS_GRAYED | MFS_CHECKED));
+}
+
+TEST_F(MenuTest, ReturnsTheItemChosenInTheMenuOrASubmenu) {
+    EXPECT_EQ(Track([](HWND w) { Type(w, "m"); }), move);
+    EXPECT_EQ(Track([&](HWND w) { Type(w, "sb"); }), beta);
+}
+
+TEST_F(MenuTest, MarksRadioItemsAndTheirTick) {
+    HMENU seenSub = nullptr;
+    std::vector<TItemSeen> sub;
+    Track([&](HWND w) {
+        seenSub = ::GetSubMenu(reinterpret_cast<HMENU>(::SendMessageA(w, MN_GETHMENU, 0, 0)), 0);
+        sub = Describe(seenSub);
+        ::EndMenu();
+    });
+    ASSERT_EQ(sub.size(), 2u);
+    EXPECT_EQ(sub[0].caption, "&Alpha");
+    EXPECT_TRUE(sub[0].type & MFT_RADIOCHECK);
+    EXPECT_TRUE(sub[0].state & MFS_CHECKED);
+    EXPECT_TRUE(sub[1].type & MFT_RADIOCHECK);
+    EXPECT_FALSE(sub[1].state & MFS_CHECKED);
+    EXPECT_FALSE(::IsMenu(seenSub)) << "the menu is gone once it has closed";
+}

@@ -1,0 +1,116 @@
+#include "platform/win32/Win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/Native.h"
+#include "platform/Timers.h"
+
+namespace {
+
+TTimer* StartTimer(TComponent* owner, std::uint32_t ms, TNotifyEvent onTimer) {
+    TTimer* t = TComponent::Create<TTimer>(owner);
+    t->SetInterval(ms);
+    t->SetOnTimer(std::move(onTimer));
+    return t;
+}
+
+BOOL CALLBACK FindMessageBox(HWND w, LPARAM out) {
+    char cls[16] = {};
+    ::GetClassNameA(w, cls, sizeof cls);
+    if (std::string(cls) != "#32770" || !::IsWindowVisible(w)) return TRUE;
+    *reinterpret_cast<HWND*>(out) = w;
+    return FALSE;
+}
+
+// The open message box of this thread, if any.
+HWND OpenMessageBox() {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+BOOL CALLBACK CollectText(HWND w, LPARAM out) {
+    char text[256] = {};
+    ::GetWindowTextA(w, text, sizeof text);
+    *reinterpret_cast<std::string*>(out) += std::string(text) + "|";
+    return TRUE;
+}
+
+// The texts of the box's parts, each followed by "|".
+std::string TextsOf(HWND box) {
+    std::string texts;
+    ::EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+void PressOk(HWND box) { ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+
+}  // namespace
+
+TEST(MessageLoop, TimersFireUntilTheTerminateRequestIsSeen) {
+    TApplication app;
+    int ticks = 0;
+    StartTimer(&app, 10, [&](TObject*) {
+        if (++ticks == 3) app.Terminate();
+    });
+    app.Run();
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(MessageLoop, ATimerThatStopsItselfFiresNoMore) {
+    TApplication app;
+    int once = 0, other = 0;
+    TTimer* self = nullptr;
+    self = StartTimer(&app, 10, [&](TObject*) {
+        ++once;
+        self->SetEnabled(false);
+    });
+    StartTimer(&app, 15, [&](TObject*) {
+        if (++other == 6) app.Terminate();
+    });
+    app.Run();
+    EXPECT_EQ(once, 1);
+}
+
+TEST(MessageLoop, TimersKeepTickingWhileAMessageBoxIsOpen) {
+    TApplication app;
+    int ticks = 0;
+    std::string seen;
+    StartTimer(&app, 10, [&](TObject*) {
+        const HWND box = OpenMessageBox();
+        if (!box || ++ticks < 3) return;
+        seen = TextsOf(box);
+        PressOk(box);
+    });
+    EXPECT_EQ(app.MessageBox("Missing image file.\nPlease re-install the program.", "Fatal Error"), IDOK);
+    EXPECT_GE(ticks, 3);
+    EXPECT_NE(seen.find("Missing image file.\nPlease re-install the program."), std::string::npos) << seen;
+}
+
+// The default error report, once: the failing timer is not fired again under its own report.
+TEST(MessageLoop, AnErrorInATimerIsReportedOnceAndTheLoopGoesOn) {
+    TApplication app;
+    int failures = 0, watched = 0;
+    std::string report;
+    TTimer* failing = StartTimer(&app, 10, [&](TObject*) {
+        ++failures;
+        throw EOSError("Can't read the cursor position: Access is denied.");
+    });
+    StartTimer(&app, 15, [&](TObject*) {
+        const HWND box = OpenMessageBox();
+        if (!box) return;
+        if (++watched < 4) return;
+        report = TextsOf(box);
+        failing->SetEnabled(false);
+        PressOk(box);
+        app.Terminate();
+    });
+    app.Run();
+    EXPECT_EQ(failures, 1);
+    EXPECT_NE(report.find("Can't read the cursor position: Access is denied."), std::string::npos) << report;
+}
