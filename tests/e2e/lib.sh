@@ -34,7 +34,7 @@ PY
 start_divo() {  # in folder $1
   (cd "$1" && exec /usr/lib/wine/wine "$exe") &
   divo_pid=$!
-  wait_for "face window" face_window
+  wait_for "face window" face_window >/dev/null
 }
 
 face_window() { xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1; }
@@ -73,8 +73,11 @@ shot() { mkdir -p "$out"; import -window root "$out/$1.png"; }
 
 # Distinct pixels between two screenshots inside a rectangle "w h x y".
 differ() {
-  local a=$1 b=$2 r=($3)
-  compare -metric AE -crop "${r[0]}x${r[1]}+${r[2]}+${r[3]}" "$out/$a.png" "$out/$b.png" null: 2>&1 | cut -d' ' -f1
+  local a=$1 b=$2 r=($3) crop
+  crop="${r[0]}x${r[1]}+${r[2]}+${r[3]}"
+  convert "$out/$a.png" -crop "$crop" +repage "$out/.a.png"
+  convert "$out/$b.png" -crop "$crop" +repage "$out/.b.png"
+  { compare -metric AE "$out/.a.png" "$out/.b.png" null: 2>&1 || true; } | cut -d' ' -f1
 }
 
 ini_value() { tr -d '\r' < "$1" | sed -n "/^\[Settings\]/,/^\[/s/^$2=//p" | head -1; }

@@ -15,7 +15,7 @@ scenario() {
   local name=$1
   echo "-- $name"
   fresh_prefix "$work/prefix"
-  ( set -e; "$name" )
+  ( set -eE; trap 'echo "   failed at: $BASH_COMMAND" >&2' ERR; "$name" )
   if [ $? -eq 0 ]; then
     passed=$((passed + 1))
   else
@@ -27,7 +27,8 @@ scenario() {
 }
 
 for f in "$here"/scenarios/*.sh; do source "$f"; done
-for s in $(declare -F | awk '{print $3}' | grep '^e2e_'); do scenario "$s"; done
+# E2E_ONLY=pattern runs the scenarios whose names match.
+for s in $(declare -F | awk '{print $3}' | grep '^e2e_' | grep -E "${E2E_ONLY:-.}"); do scenario "$s"; done
 
 [ -n "$failures" ] && echo "failed:$failures"
 echo "e2e: $passed passed, $failed failed"

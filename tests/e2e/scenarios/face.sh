@@ -1,6 +1,6 @@
 # The face window: where it starts, its size and outline, the pupils, the tray icon, exit.
 
-size_of() { identify -format '%w %h' "$1"; }
+size_of() { identify -format '%w %h\n' "$1"; }
 
 e2e_starts_at_its_saved_place_and_follows_the_cursor() {
   folder "$work/run" $'Guy=1\nX=300\nY=200'
@@ -46,7 +46,7 @@ e2e_a_face_chosen_from_the_menu_replaces_the_face() {
   xdotool click 3; sleep 0.7
   xdotool key s; sleep 0.5
   shot face-submenu
-  xdotool key Down Down Down Return; sleep 1
+  xdotool key Down Down Return; sleep 1  # the submenu opens on its first item
   read -r pw ph < <(size_of "$work/run/faces/2.bmp")
   read -r x y w h < <(geometry "$win")
   [ "$w $h" = "$pw $ph" ] || { echo "window $w x $h after choosing face 2 ($pw x $ph)"; return 1; }
@@ -92,8 +92,9 @@ e2e_a_missing_picture_is_fatal_and_face_0_is_kept_for_next_time() {
   divo_pid=$!
   local box; box=$(wait_for "message box" xdotool search --onlyvisible --name '^Fatal Error$')
   sleep 0.3; shot missing-picture
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key --window "$box" Return
+  # The box's OK button, found from its geometry: the centre, near the bottom.
+  read -r bx by bw bh < <(geometry "$box")
+  xdotool mousemove $((bx + bw / 2)) $((by + bh - 22)) click 1
   wait_exit
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 0 ]
 }
