@@ -32,7 +32,7 @@ PY
 }
 
 start_divo() {  # in folder $1
-  (cd "$1" && exec /usr/lib/wine/wine "$exe") &
+  (cd "$1" && exec /usr/lib/wine/wine "$exe" 2>>"$out/wine.log") &
   divo_pid=$!
   wait_for "face window" face_window >/dev/null
 }

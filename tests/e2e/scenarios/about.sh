@@ -1,0 +1,33 @@
+# Help and About: the dialog from the menu, the language switch, Enter to close.
+
+e2e_help_opens_in_english_switches_to_italian_and_closes_with_enter() {
+  folder "$work/run" $'Guy=0\nX=100\nY=100'
+  start_divo "$work/run"
+  local win x y w h
+  win=$(face_window)
+  read -r x y w h < <(geometry "$win")
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
+  xdotool click 3; sleep 0.7; xdotool key h
+  local box; box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  sleep 0.8
+  shot help-english
+  local bx by bw bh
+  read -r bx by bw bh < <(geometry "$box")
+  [ "$bw $bh" = "544 392" ] || { echo "dialog client $bw x $bh"; return 1; }
+  # Centred on the screen, give or take the frame.
+  [ $((bx + bw / 2 - 512)) -le 8 ] && [ $((512 - bx - bw / 2)) -le 8 ] || { echo "dialog at $bx"; return 1; }
+  xdotool mousemove $((bx + 416)) $((by + 64)) click 1; sleep 0.8
+  shot help-italian
+  local d; d=$(differ help-english help-italian "441 305 $((bx + 8)) $((by + 80))")
+  [ "$d" -gt 1000 ] || { echo "the text did not change with the language ($d pixels)"; return 1; }
+  xdotool key Return; sleep 0.7
+  [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "still open after Enter"; return 1; }
+  running || { echo "the program ended with the dialog"; return 1; }
+  # About... keeps Italian: the pointer and the Italian about text.
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
+  xdotool click 3; sleep 0.7; xdotool key a
+  box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  sleep 0.8
+  shot about-italian
+  xdotool key Return; sleep 0.5
+}
