@@ -101,7 +101,7 @@ void TForm::InvalidateRect(const TRect& r) {
 void TForm::PaintRect(const TRect& r) {
     const TRect clip = r.Intersect(FSurface.Bounds());
     if (clip.IsEmpty()) return;
-    FSurface.FillRect(clip, Color == clNone || Color == clBtnFace ? clBlack : Color);
+    FSurface.FillRect(clip, Color == clNone ? clBlack : native::SystemColor(Color));
     for (const TControl* c : FControls) {
         if (!c->Visible() || !c->IsGraphic()) continue;
         const TRect part = clip.Intersect(c->BoundsRect());

@@ -52,6 +52,9 @@ void WakeMessageLoop();
 void ProcessMessages();
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
+// The plain colour that a system colour (clBtnFace, clWindowText) stands for; others as given.
+TColor SystemColor(TColor c);
+
 TPoint ScreenSize();
 TRect DesktopRect();
 TPoint CursorPos();

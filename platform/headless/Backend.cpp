@@ -240,6 +240,12 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned) {
     return 1;
 }
 
+TColor SystemColor(TColor c) {
+    if (c == clBtnFace) return 0xF0F0F0;
+    if (c == clWindowText) return clBlack;
+    return c;
+}
+
 TPoint ScreenSize() { return M().screen; }
 TRect DesktopRect() { return M().desktop; }
 TPoint CursorPos() {

@@ -75,35 +75,13 @@ void PaintWithLabels(TForm& form, HDC target, const TRect& r) {
     ::BitBlt(target, r.Left, r.Top, r.Width(), r.Height(), dc.Get(), r.Left, r.Top, SRCCOPY);
 }
 
-// PaintRect fills with black where the form's colour is one of the system's (clBtnFace): for the
-// length of the call it is given the colour that the system shows instead.
-void RenderSurface(TForm& form, const TRect& r) {
-    class TSystemColorResolved {
-    public:
-        explicit TSystemColorResolved(TForm& f) : FForm(f), FOwn(f.Color) {
-            if ((FOwn & 0xFF000000u) != 0xFF000000u) return;
-            const COLORREF c = win32::ColorRef(FOwn);
-            FForm.Color = TColor(GetRValue(c)) << 16 | TColor(GetGValue(c)) << 8 | GetBValue(c);
-        }
-        ~TSystemColorResolved() { FForm.Color = FOwn; }
-        TSystemColorResolved(const TSystemColorResolved&) = delete;
-        TSystemColorResolved& operator=(const TSystemColorResolved&) = delete;
-
-    private:
-        TForm& FForm;
-        TColor FOwn;
-    };
-    const TSystemColorResolved resolved(form);
-    form.PaintRect(r);
-}
-
 void Paint(TForm& form, HWND wnd) {
     const TPaintScope paint(wnd);
     const RECT& rc = paint.Rect();
     const TSurface& surface = form.Surface();
     const TRect r = TRect{rc.left, rc.top, rc.right, rc.bottom}.Intersect(surface.Bounds());
     if (r.IsEmpty()) return;
-    RenderSurface(form, r);
+    form.PaintRect(r);
     if (HasLabels(form, r)) {
         PaintWithLabels(form, paint.DC(), r);
         return;

@@ -45,3 +45,12 @@ void DrawLabels(TForm& form, HDC dc, const RECT& area) {
 }
 
 }  // namespace win32
+
+namespace native {
+
+TColor SystemColor(TColor c) {
+    const COLORREF r = win32::ColorRef(c);
+    return TColor(GetRValue(r)) << 16 | TColor(GetGValue(r)) << 8 | GetBValue(r);
+}
+
+}  // namespace native
