@@ -15,7 +15,7 @@ sleep 0.5
 fresh_prefix "$work/prefix"
 folder "$work/run" $'Guy=0\nX=560\nY=300'
 start_divo "$work/run" >/dev/null
-xdotool mousemove 420 250
+xdotool mousemove 380 200
 sleep 1.5
 import -window root "$work/face.png"
 # The menu, opened with a right click on the face.
@@ -23,6 +23,6 @@ xdotool mousemove 610 360 click 3
 sleep 0.8
 import -window root "$work/menu.png"
 mkdir -p "$root/docs"
-convert "$work/face.png" -crop 360x240+400+220 +repage \( "$work/menu.png" -crop 360x240+400+220 +repage \) \
+convert "$work/face.png" -crop 300x210+500+270 +repage \( "$work/menu.png" -crop 300x210+540+280 +repage \) \
   +append "$root/docs/screenshot.png"
 echo "docs/screenshot.png"
