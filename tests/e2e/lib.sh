@@ -69,6 +69,7 @@ geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
 
+size_of() { identify -format '%w %h\n' "$1"; }
 shot() { mkdir -p "$out"; import -window root "$out/$1.png"; }
 
 # Distinct pixels between two screenshots inside a rectangle "w h x y".

@@ -1,6 +1,5 @@
 # The face window: where it starts, its size and outline, the pupils, the tray icon, exit.
 
-size_of() { identify -format '%w %h\n' "$1"; }
 
 e2e_starts_at_its_saved_place_and_follows_the_cursor() {
   folder "$work/run" $'Guy=1\nX=300\nY=200'

@@ -1,0 +1,29 @@
+# Every shipped face, chosen from the menu one after another: the window takes the picture's
+# size, and a montage of them all is left in build/e2e/all-faces.png to look at.
+
+e2e_every_shipped_face_shows_at_its_size() {
+  folder "$work/run" $'Guy=0\nX=300\nY=250'
+  start_divo "$work/run"
+  local win count i x y w h pw ph
+  win=$(face_window)
+  count=$(ls "$work/run/faces" | wc -l)
+  # A plain desktop colour, so that the outline shows against it.
+  convert -size 1024x768 xc:'#2f5d8a' "$work/desktop.png"; display -window root "$work/desktop.png" & sleep 0.5
+  local tiles=()
+  for i in $(seq 0 $((count - 1))); do
+    read -r x y w h < <(geometry "$win")
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.2
+    xdotool click 3; sleep 0.5; xdotool key s; sleep 0.4
+    local keys=(); for _ in $(seq 1 "$i"); do keys+=(Down); done
+    [ ${#keys[@]} -gt 0 ] && xdotool key "${keys[@]}"
+    xdotool key Return; sleep 0.8
+    read -r x y w h < <(geometry "$win")
+    read -r pw ph < <(size_of "$work/run/faces/$i.bmp")
+    [ "$w $h" = "$pw $ph" ] || { echo "face $i: window $w x $h, picture $pw x $ph"; return 1; }
+    xdotool mousemove 900 80; sleep 0.4
+    shot "face-$i"
+    convert "$out/face-$i.png" -crop $((w + 20))x$((h + 20))+$((x - 10))+$((y - 10)) +repage "$out/.tile-$i.png"
+    tiles+=("$out/.tile-$i.png")
+  done
+  montage "${tiles[@]}" -tile x1 -geometry +4+4 -background '#2f5d8a' "$out/all-faces.png"
+}
