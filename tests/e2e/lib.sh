@@ -82,3 +82,17 @@ differ() {
 }
 
 ini_value() { tr -d '\r' < "$1" | sed -n "/^\[Settings\]/,/^\[/s/^$2=//p" | head -1; }
+
+# Opens the face's menu at the face's middle (menu_x, menu_y), leaves a screenshot, then
+# presses the keys given.
+menu_keys() {
+  local name=$1; shift
+  local win x y w h
+  win=$(face_window)
+  read -r x y w h < <(geometry "$win")
+  menu_x=$((x + w / 2)) menu_y=$((y + h / 2))
+  xdotool mousemove $menu_x $menu_y; sleep 0.3
+  xdotool click 3; sleep 0.7
+  shot "$name"
+  xdotool key "$@"
+}

@@ -3,11 +3,7 @@
 e2e_help_opens_in_english_switches_to_italian_and_closes_with_enter() {
   folder "$work/run" $'Guy=0\nX=100\nY=100'
   start_divo "$work/run"
-  local win x y w h
-  win=$(face_window)
-  read -r x y w h < <(geometry "$win")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
-  xdotool click 3; sleep 0.7; xdotool key h
+  menu_keys menu-before-help h
   local box; box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
   sleep 0.8
   shot help-english
@@ -24,8 +20,7 @@ e2e_help_opens_in_english_switches_to_italian_and_closes_with_enter() {
   [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "still open after Enter"; return 1; }
   running || { echo "the program ended with the dialog"; return 1; }
   # About... keeps Italian: the pointer and the Italian about text.
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
-  xdotool click 3; sleep 0.7; xdotool key a
+  menu_keys menu-before-about a
   box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
   sleep 0.8
   shot about-italian

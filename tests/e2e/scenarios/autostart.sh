@@ -5,20 +5,6 @@ lnktool() { /usr/lib/wine/wine "$root/build/win32/tests/lnktool.exe" "$@" 2>/dev
 startup_link() { find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs/StartUp/Blinkwood Divo.LNK' 2>/dev/null | head -1; }
 winpath() { echo "Z:$1" | tr '/' '\\'; }
 
-# Opens the face's menu at the face's middle (menu_x, menu_y), leaves a screenshot, then
-# presses the keys given.
-menu_keys() {
-  local name=$1; shift
-  local win x y w h
-  win=$(face_window)
-  read -r x y w h < <(geometry "$win")
-  menu_x=$((x + w / 2)) menu_y=$((y + h / 2))
-  xdotool mousemove $menu_x $menu_y; sleep 0.3
-  xdotool click 3; sleep 0.7
-  shot "$name"
-  xdotool key "$@"
-}
-
 e2e_autoload_creates_refreshes_and_removes_the_startup_shortcut() {
   folder "$work/A" $'Guy=0\nX=100\nY=100'
   cp "$exe" "$work/A/divo.exe"

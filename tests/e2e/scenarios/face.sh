@@ -24,12 +24,7 @@ e2e_starts_at_its_saved_place_and_follows_the_cursor() {
 e2e_exit_from_the_menu_saves_face_and_position() {
   folder "$work/run" $'Guy=2\nX=420\nY=310'
   start_divo "$work/run"
-  local win; win=$(face_window)
-  read -r x y w h < <(geometry "$win")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
-  xdotool click 3; sleep 0.7
-  shot menu-on-the-face
-  xdotool key e
+  menu_keys menu-on-the-face e
   wait_exit
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 2 ]
   [ "$(ini_value "$work/run/glimsy.ini" X)" = 420 ]
@@ -39,18 +34,14 @@ e2e_exit_from_the_menu_saves_face_and_position() {
 e2e_a_face_chosen_from_the_menu_replaces_the_face() {
   folder "$work/run" $'Guy=1\nX=200\nY=150'
   start_divo "$work/run"
-  local win; win=$(face_window)
-  read -r x y w h < <(geometry "$win")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
-  xdotool click 3; sleep 0.7
-  xdotool key s; sleep 0.5
+  menu_keys menu-before-select s; sleep 0.5
   shot face-submenu
   xdotool key Down Down Return; sleep 1  # the submenu opens on its first item
   read -r pw ph < <(size_of "$work/run/faces/2.bmp")
-  read -r x y w h < <(geometry "$win")
+  read -r x y w h < <(geometry "$(face_window)")
   [ "$w $h" = "$pw $ph" ] || { echo "window $w x $h after choosing face 2 ($pw x $ph)"; return 1; }
   shot face-2
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)); xdotool click 3; sleep 0.7; xdotool key e
+  menu_keys menu-before-exit e
   wait_exit
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 2 ]
 }
@@ -59,9 +50,7 @@ e2e_move_mode_follows_the_cursor_until_a_click() {
   folder "$work/run" $'Guy=0\nX=100\nY=100'
   start_divo "$work/run"
   local win; win=$(face_window)
-  read -r x y w h < <(geometry "$win")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3
-  xdotool click 3; sleep 0.7; xdotool key m; sleep 0.3
+  menu_keys menu-before-move m; sleep 0.3
   xdotool mousemove 600 450; sleep 0.6
   read -r x y w h < <(geometry "$win")
   [ "$x $y" = "$((600 - w / 2)) $((450 - h / 2))" ] || { echo "window at $x,$y, not centred on 600,450"; return 1; }
