@@ -53,12 +53,16 @@ void TForm::Show() {
 }
 
 int TForm::ShowModal() {
+    // Showing a form shows the application's window; a program that had hidden it (to keep
+    // out of the taskbar) gets it hidden again when the dialog closes.
+    const bool applicationShown = native::ApplicationWindowVisible();
     FModalResult = mrNone;
     FModal = true;
     Show();
     native::RunModal(*this);
     FModal = false;
     Hide();
+    if (!applicationShown) native::HideApplicationWindow();
     return FModalResult;
 }
 

@@ -45,6 +45,8 @@ bool InitializeApplication();  // true when COM was initialised and must be undo
 void FinalizeApplication(bool comInitialized);
 THandle ApplicationHandle();
 void ShowApplicationWindow(const std::string& title);
+bool ApplicationWindowVisible();
+void HideApplicationWindow();
 THandle ApplicationIcon();
 std::string ExeName();
 void RunMessageLoop(TApplication& app);

@@ -228,6 +228,8 @@ bool InitializeApplication() { return false; }
 void FinalizeApplication(bool) {}
 THandle ApplicationHandle() { return AppHandle; }
 void ShowApplicationWindow(const std::string&) { M().appVisible = true; }
+bool ApplicationWindowVisible() { return M().appVisible; }
+void HideApplicationWindow() { M().appVisible = false; }
 THandle ApplicationIcon() { return 0x20; }
 std::string ExeName() { return M().exeName; }
 void RunMessageLoop(TApplication&) { PaintPending(); }

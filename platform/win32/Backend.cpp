@@ -89,6 +89,10 @@ void ShowApplicationWindow(const std::string& title) {
     ::ShowWindow(wnd, SW_SHOWNOACTIVATE);
 }
 
+bool ApplicationWindowVisible() { return ::IsWindowVisible(win32::ApplicationWindow()) != 0; }
+
+void HideApplicationWindow() { ::ShowWindow(win32::ApplicationWindow(), SW_HIDE); }
+
 THandle ApplicationIcon() {
     TIconHandle& small = State().smallIcon;
     if (!small) {

@@ -104,6 +104,15 @@ TEST_F(AboutTest, AMissingFileIsReportedAndTheDialogStaysUsable) {
     EXPECT_EQ(AboutBox->Language, 1);
 }
 
+TEST_F(AboutTest, NoTaskbarButtonIsLeftAfterTheDialog) {
+    app->Run();
+    ASSERT_FALSE(Headless::ApplicationWindowVisible());
+    bool shownMeanwhile = false;
+    Open(form->Help1, [&](TAboutBox&) { shownMeanwhile = Headless::ApplicationWindowVisible(); });
+    EXPECT_TRUE(shownMeanwhile);
+    EXPECT_FALSE(Headless::ApplicationWindowVisible());
+}
+
 TEST_F(AboutTest, TheCloseBoxEndsItToo) {
     Headless::SetModalHandler([](TForm& f) { f.Close(); });
     EXPECT_EQ(AboutBox->ShowModal(), mrCancel);
