@@ -53,6 +53,7 @@ void TForm::Show() {
 }
 
 int TForm::ShowModal() {
+    if (FModal) return mrNone;  // already open: the tray menu can ask for it again meanwhile
     // Showing a form shows the application's window; a program that had hidden it (to keep
     // out of the taskbar) gets it hidden again when the dialog closes.
     const bool applicationShown = native::ApplicationWindowVisible();
