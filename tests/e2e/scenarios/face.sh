@@ -71,6 +71,26 @@ e2e_the_tray_icon_opens_the_menu() {
   shot tray-menu
   local d; d=$(differ tray-before tray-menu "300 300 $((tx + 5)) $((ty + 5))")
   [ "$d" -gt 500 ] || { echo "no menu appeared beside the tray icon ($d pixels changed)"; return 1; }
+  # A click elsewhere closes it.
+  xdotool mousemove 700 600; sleep 0.2; xdotool click 1; sleep 0.6
+  shot tray-menu-closed
+  d=$(differ tray-before tray-menu-closed "300 300 $((tx + 5)) $((ty + 5))")
+  [ "$d" -lt 50 ] || { echo "the menu stayed open after a click elsewhere ($d pixels)"; return 1; }
+}
+
+e2e_resting_on_the_face_shows_the_hint() {
+  folder "$work/run" $'Guy=0
+X=300
+Y=300'
+  start_divo "$work/run"
+  read -r x y w h < <(geometry "$(face_window)")
+  xdotool mousemove 900 100; sleep 0.5
+  shot hint-before
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 2
+  shot hint-shown
+  # The tip appears just below the pointer.
+  local d; d=$(differ hint-before hint-shown "200 60 $((x + w / 2 - 20)) $((y + h / 2 + 10))")
+  [ "$d" -gt 200 ] || { echo "no hint below the pointer ($d pixels changed)"; return 1; }
 }
 
 e2e_a_missing_picture_is_fatal_and_face_0_is_kept_for_next_time() {
