@@ -138,6 +138,7 @@ void Click(TWinControl& control) {
 bool TrayIconPresent() { return M().trayPresent; }
 const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; }
+void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
 
 }  // namespace Headless
 

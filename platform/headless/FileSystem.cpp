@@ -29,8 +29,22 @@ bool FileExists(const std::string& FileName) {
 
 bool DeleteFile(const std::string& FileName) {
     Headless::Record("DeleteFile " + FileName);
+    auto& m = Headless::M();
+    if (m.failNextDelete) {
+        m.lastError = *m.failNextDelete;
+        m.failNextDelete.reset();
+        return false;
+    }
     std::error_code ec;
-    return fs::is_regular_file(Local(FileName), ec) && fs::remove(Local(FileName), ec);
+    if (!fs::is_regular_file(Local(FileName), ec)) {
+        m.lastError = std::strerror(ENOENT);
+        return false;
+    }
+    if (!fs::remove(Local(FileName), ec)) {
+        m.lastError = ec.message();
+        return false;
+    }
+    return true;
 }
 
 std::string ExtractFilePath(const std::string& FileName) {

@@ -69,6 +69,8 @@ std::size_t RegistryValueCount(const std::string& key);
 
 // The next settings-file replacement fails just before the rename, with this reason.
 void FailNextReplace(const std::string& reason);
+// The next DeleteFile fails, leaving the file, with this reason.
+void FailNextDelete(const std::string& reason);
 
 // A fresh temporary working folder for the life of the object.
 class TTempFolder {

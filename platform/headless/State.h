@@ -60,6 +60,8 @@ struct Machine {
     TNotifyIconData tray;
     std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
     std::optional<std::string> failNextReplace;
+    std::optional<std::string> failNextDelete;
+    std::string lastError;  // the system's text for the last failed call
 };
 
 Machine& M();

@@ -8,12 +8,6 @@
 #include "platform/headless/State.h"
 #include "tests/unit/Fixture.h"
 
-#ifdef __linux__
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -29,54 +23,6 @@ const std::string OneFace =
 
 // A shortcut as someone else made it, with everything a rewrite must keep.
 const TLinkContents Theirs{"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", 2, Exe, ExeFolder, 0x0641, 3};
-
-// Makes a file that the system refuses to delete, where this machine lets a test do that:
-// a folder without write permission, or (for the superuser) the immutable flag. Linux only.
-class TUndeletable {
-public:
-    TUndeletable(const fs::path& folderPath, const fs::path& file) : FFolder(folderPath), FFile(file) {
-#ifdef __linux__
-        const fs::path probe = FFolder / "probe";
-        { std::ofstream(probe).put('x'); }
-        fs::permissions(FFolder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        if (::unlink(probe.c_str()) != 0) {
-            Reason = std::strerror(errno);
-            FLocked = true;
-            return;
-        }
-        fs::permissions(FFolder, fs::perms::owner_all, fs::perm_options::add);
-        FImmutable = SetImmutable(true);
-        if (FImmutable) Reason = std::strerror(EPERM);
-#endif
-    }
-    ~TUndeletable() {
-#ifdef __linux__
-        if (FLocked) fs::permissions(FFolder, fs::perms::owner_all, fs::perm_options::add);
-        if (FImmutable) SetImmutable(false);
-#endif
-    }
-    TUndeletable(const TUndeletable&) = delete;
-    TUndeletable& operator=(const TUndeletable&) = delete;
-    bool Works() const { return !Reason.empty(); }
-    std::string Reason;  // the system's text for the refusal
-
-private:
-#ifdef __linux__
-    bool SetImmutable(bool on) const {
-        const int fd = ::open(FFile.c_str(), O_RDONLY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
-    bool FLocked = false, FImmutable = false;
-#endif
-    fs::path FFolder, FFile;
-};
 
 class AutoStartTest : public DivoTest {
 protected:
@@ -151,13 +97,12 @@ TEST_F(AutoStartTest, ClickingFollowsTheStateTable) {
 
 TEST_F(AutoStartTest, AShortcutThatCannotBeRemovedIsReportedAndKeepsTheTick) {
     Headless::ShellLinks::WriteLink(LinkPath, Theirs);
-    TUndeletable undeletable(StartupDir(), StartupDir() / "Blinkwood Divo.LNK");
-    if (!undeletable.Works()) GTEST_SKIP() << "this machine lets every file be deleted";
+    Headless::FailNextDelete("Access is denied.");
     TForm1& f = Bare();
     f.Autoload1->SetChecked(true);
     Click(f);
     EXPECT_EQ(MessageBoxes(), std::vector<std::string>{Report("Can't remove the auto-start shortcut \"" + LinkPath +
-                                                              "\": " + undeletable.Reason)});
+                                                              "\": Access is denied.")});
     EXPECT_TRUE(f.Autoload1->Checked());
     EXPECT_EQ(Shortcut(), Theirs);
 }
