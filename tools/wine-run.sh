@@ -3,9 +3,5 @@
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX="${WINEPREFIX:-$here/build/wineprefix}"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  /usr/lib/wine/wine wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
+"$here/tools/wine-prefix.sh"
 exec /usr/lib/wine/wine "$@"

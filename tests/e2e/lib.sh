@@ -8,7 +8,7 @@ divo_pid=""
 
 # A fresh prefix copied from the template, so no run sees another's registry or shortcuts.
 fresh_prefix() {
-  [ -f "$template/system.reg" ] || { WINEPREFIX=$template /usr/lib/wine/wine wineboot -i >/dev/null 2>&1; WINEPREFIX=$template wineserver -w; }
+  WINEPREFIX=$template "$root/tools/wine-prefix.sh"
   export WINEPREFIX="$1"
   rm -rf "$WINEPREFIX"
   cp -a "$template" "$WINEPREFIX"
