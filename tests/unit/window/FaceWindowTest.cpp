@@ -1,3 +1,4 @@
+#include "platform/Random.h"
 #include "tests/unit/Fixture.h"
 
 namespace {
@@ -45,6 +46,22 @@ TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
     EXPECT_STREQ(t.szTip, "Blinkwood Divo: click for menu");
     EXPECT_TRUE(Headless::RegistryKeyExists("Software\\Tarnwell\\Blinkwood Divo"));
     EXPECT_EQ(Headless::RegistryValueCount("Software\\Tarnwell\\Blinkwood Divo"), 0u);
+}
+
+TEST_F(FaceWindowTest, TheFirstExpressionIsTheSameAtEveryStartAndLaterOnesAreNot) {
+    Ini("[Settings]\nGuy=0\nNames=F\n[F]\nSep=7\n");
+    Picture(0, 50, 50);
+    std::vector<std::int32_t> first, later;
+    for (int start = 0; start < 3; ++start) {
+        RandSeed(0);  // the state a new process starts with
+        TForm1& f = Start();
+        first.push_back(f.ExpressionTicks);
+        f.PickExpression();
+        later.push_back(f.ExpressionTicks * 3 + Random() % 1000);
+    }
+    EXPECT_EQ(first[0], first[1]);
+    EXPECT_EQ(first[1], first[2]);
+    EXPECT_FALSE(later[0] == later[1] && later[1] == later[2]);
 }
 
 TEST_F(FaceWindowTest, RunShowsTheFaceWithoutATaskbarButtonAndWithAnIcon) {
