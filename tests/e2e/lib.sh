@@ -92,7 +92,24 @@ menu_keys() {
   read -r x y w h < <(geometry "$win")
   menu_x=$((x + w / 2)) menu_y=$((y + h / 2))
   xdotool mousemove $menu_x $menu_y; sleep 0.3
-  xdotool click 3; sleep 0.7
+  until_changed "160x60+$((menu_x + 4))+$((menu_y + 4))" xdotool click 3
   shot "$name"
-  xdotool key "$@"
+  [ $# -eq 0 ] || xdotool key "$@"
+}
+
+# Runs a command, then waits up to 5 s for the screen inside "WxH+X+Y" to change (a menu
+# opening, say) and a moment more for it to finish painting.
+until_changed() {
+  local region=$1; shift
+  import -window root -crop "$region" +repage "$out/.before.png"
+  "$@"
+  local d
+  for _ in $(seq 50); do
+    sleep 0.1
+    import -window root -crop "$region" +repage "$out/.now.png"
+    d=$({ compare -metric AE "$out/.before.png" "$out/.now.png" null: 2>&1 || true; } | cut -d' ' -f1)
+    [ "${d%%.*}" -gt 20 ] 2>/dev/null && { sleep 0.3; return 0; }
+  done
+  echo "nothing changed on the screen at $region" >&2
+  return 1
 }

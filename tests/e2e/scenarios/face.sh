@@ -34,7 +34,8 @@ e2e_exit_from_the_menu_saves_face_and_position() {
 e2e_a_face_chosen_from_the_menu_replaces_the_face() {
   folder "$work/run" $'Guy=1\nX=200\nY=150'
   start_divo "$work/run"
-  menu_keys menu-before-select s; sleep 0.5
+  menu_keys menu-before-select
+  until_changed "200x80+$((menu_x + 150))+$((menu_y))" xdotool key s
   shot face-submenu
   xdotool key Down Down Return; sleep 1  # the submenu opens on its first item
   read -r pw ph < <(size_of "$work/run/faces/2.bmp")

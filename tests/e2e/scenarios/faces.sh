@@ -12,8 +12,8 @@ e2e_every_shipped_face_shows_at_its_size() {
   local tiles=()
   for i in $(seq 0 $((count - 1))); do
     read -r x y w h < <(geometry "$win")
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.2
-    xdotool click 3; sleep 0.5; xdotool key s; sleep 0.4
+    menu_keys "menu-$i"
+    until_changed "200x80+$((menu_x + 150))+$((menu_y))" xdotool key s
     local keys=(); for _ in $(seq 1 "$i"); do keys+=(Down); done
     [ ${#keys[@]} -gt 0 ] && xdotool key "${keys[@]}"
     xdotool key Return; sleep 0.8
