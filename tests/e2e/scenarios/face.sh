@@ -63,7 +63,7 @@ e2e_move_mode_follows_the_cursor_until_a_click() {
 }
 
 e2e_the_tray_icon_opens_the_menu() {
-  folder "$work/run" $'Guy=0\nX=100\nY=100'
+  folder "$work/run" $'Guy=0\nX=600\nY=500'  # well away from the tray and its menu
   start_divo "$work/run"
   local tray; tray=$(wait_for "tray icon" xdotool search --name 'Wine System Tray')
   read -r tx ty tw th < <(geometry "$tray")
@@ -87,10 +87,10 @@ Y=300'
   read -r x y w h < <(geometry "$(face_window)")
   xdotool mousemove 900 100; sleep 0.5
   shot hint-before
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 2
+  # On the chin: the tip appears just below the pointer, reaching past the face.
+  xdotool mousemove $((x + w / 2)) $((y + h * 3 / 4)); sleep 2
   shot hint-shown
-  # The tip appears just below the pointer.
-  local d; d=$(differ hint-before hint-shown "200 60 $((x + w / 2 - 20)) $((y + h / 2 + 10))")
+  local d; d=$(differ hint-before hint-shown "200 40 $((x + w / 2 - 20)) $((y + h + 2))")
   [ "$d" -gt 200 ] || { echo "no hint below the pointer ($d pixels changed)"; return 1; }
 }
 
