@@ -4,11 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/lib.sh"
-source "$root/tools/display.sh"
-DISPLAY= start_display
-work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; stop_display; rm -rf "$work"' EXIT
-fresh_prefix "$work/prefix"
+private_session
 folder "$work/run" $'Guy=0\nX=400\nY=300'
 start_divo "$work/run"
 pid=$(pgrep -f 'divo.exe' | head -1)

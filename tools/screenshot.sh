@@ -4,15 +4,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/lib.sh"
-source "$root/tools/display.sh"
-DISPLAY= start_display
-work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; stop_display; rm -rf "$work"' EXIT
+private_session
 # A quiet desktop to show the outline against.
 convert -size 1024x768 gradient:'#3a6ea5-#1d3557' "$work/desktop.png"
 display -window root "$work/desktop.png" &
 sleep 0.5
-fresh_prefix "$work/prefix"
 folder "$work/run" $'Guy=0\nX=560\nY=300'
 start_divo "$work/run" >/dev/null
 xdotool mousemove 380 200

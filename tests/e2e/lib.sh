@@ -113,3 +113,13 @@ until_changed() {
   echo "nothing changed on the screen at $region" >&2
   return 1
 }
+
+# For the tools that show the program off: a virtual display of their own, a scratch folder
+# $work with a fresh prefix in it, all gone when the script exits.
+private_session() {
+  source "$root/tools/display.sh"
+  DISPLAY= start_display
+  work=$(mktemp -d)
+  trap 'wineserver -k 2>/dev/null || true; stop_display; rm -rf "$work"' EXIT
+  fresh_prefix "$work/prefix"
+}
