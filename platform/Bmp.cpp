@@ -1,7 +1,5 @@
 #include "platform/Bmp.h"
 
-#include "platform/Exception.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -12,6 +10,8 @@
 #include <new>
 #include <string>
 #include <system_error>
+
+#include "platform/Exception.h"
 
 namespace {
 
@@ -50,7 +50,19 @@ std::string Hex(uint32_t v) {
 std::string Str(uint64_t v) { return std::to_string(v); }
 std::string Str(int64_t v) { return std::to_string(v); }
 
-enum class ECoding { Rgb, Rle8, Rle4, Rle24, BitFields };
+// The info header's sizes: core 12, OS/2 2.x 16 and 64, and Windows' versions 40 to 124.
+constexpr std::array<uint32_t, 8> kInfoHeaderSizes{12, 16, 40, 52, 56, 64, 108, 124};
+constexpr std::array<unsigned, 7> kBitCounts{1, 2, 4, 8, 16, 24, 32};
+
+enum class TCoding { Rgb, Rle8, Rle4, Rle24, BitFields };
+
+// What the info header gives beyond the fields the decoder keeps.
+struct TInfoHeader {
+    int64_t Height = 0;  // negative for a top-down bitmap
+    unsigned Planes = 0;
+    uint32_t Compression = 0, ImageSize = 0;
+    int32_t XDensity = 0, YDensity = 0;
+};
 
 // One colour channel of a 16- or 32-bit pixel, scaled to 8 bits with rounding as Windows does.
 struct TChannel {
@@ -80,7 +92,7 @@ public:
         } catch (const std::bad_alloc&) {
             Fail("not enough memory for a " + Str(int64_t(Width)) + "x" + Str(Rows) + " bitmap");
         }
-        if (Coding == ECoding::Rle8 || Coding == ECoding::Rle4 || Coding == ECoding::Rle24)
+        if (Coding == TCoding::Rle8 || Coding == TCoding::Rle4 || Coding == TCoding::Rle24)
             DecodeRle(bmp);
         else
             DecodeRows(bmp);
@@ -98,14 +110,27 @@ private:
     int64_t Rows = 0;
     bool TopDown = false;
     unsigned BitCount = 0;
-    ECoding Coding = ECoding::Rgb;
+    TCoding Coding = TCoding::Rgb;
     uint32_t ColorsUsed = 0;
     std::array<TChannel, 3> Channels{};
-    std::array<uint32_t, 256> Palette{};   // entries past the stored palette stay black
+    std::array<uint32_t, 256> Palette{};  // entries past the stored palette stay black
 
     [[noreturn]] void Fail(const std::string& reason) const { throw EInvalidGraphic(Name + ": " + reason); }
 
     void ReadHeaders() {
+        ReadFileHeader();
+        const TInfoHeader info = ReadInfoHeader();
+        if (info.Planes != 1) Fail("number of colour planes is " + Str(uint64_t(info.Planes)) + ", expected 1");
+        Coding = CodingOf(info.Compression);
+        CheckBitCount();
+        CheckDimensions(info.Height);
+        CheckResolution(info);
+        CheckLayout(info);
+        if (BitCount == 16 || BitCount == 32) ReadMasks();
+    }
+
+    // The signature, the file size and the pixel data offset; the info header's size field must follow them.
+    void ReadFileHeader() {
         if (Size < 2) Fail("file is too short to be a bitmap (" + Str(uint64_t(Size)) + " bytes)");
         if (Data[0] != 'B' || Data[1] != 'M')
             Fail("not a bitmap: the file starts with " + Hex(Data[0]) + " " + Hex(Data[1]) + " instead of \"BM\"");
@@ -116,88 +141,99 @@ private:
             Fail("file is truncated: its header gives a size of " + Str(uint64_t(fileSize)) + " bytes but it has " +
                  Str(uint64_t(Size)));
         Offset = U32(Data + 10);
-        HeaderSize = U32(Data + 14);
-        switch (HeaderSize) {
-        case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124: break;
-        default: Fail("unsupported info header size " + Str(uint64_t(HeaderSize)));
-        }
+    }
+
+    TInfoHeader ReadInfoHeader() {
+        HeaderSize = U32(Data + kFileHeaderSize);
+        if (std::find(kInfoHeaderSizes.begin(), kInfoHeaderSizes.end(), HeaderSize) == kInfoHeaderSizes.end())
+            Fail("unsupported info header size " + Str(uint64_t(HeaderSize)));
         if (kFileHeaderSize + HeaderSize > Size)
             Fail("file ends inside the " + Str(uint64_t(HeaderSize)) + "-byte info header (file has " +
                  Str(uint64_t(Size)) + " bytes)");
-
         const uint8_t* h = Data + kFileHeaderSize;
-        const bool core = HeaderSize == 12;
-        const bool os2 = HeaderSize == 16 || HeaderSize == 64;   // OS/2 2.x reuses compression codes 3 and 4
-        int64_t height = 0;
-        unsigned planes = 0;
-        uint32_t compression = 0, imageSize = 0;
-        int32_t xDensity = 0, yDensity = 0;
-        if (core) {
+        TInfoHeader info;
+        if (HeaderSize == 12) {  // the core header's fields are 16-bit and end with the bit count
             Width = U16(h + 4);
-            height = U16(h + 6);
-            planes = U16(h + 8);
+            info.Height = U16(h + 6);
+            info.Planes = U16(h + 8);
             BitCount = U16(h + 10);
-        } else {
-            Width = I32(h + 4);
-            height = I32(h + 8);
-            planes = U16(h + 12);
-            BitCount = U16(h + 14);
-            if (HeaderSize >= kInfoHeaderSize) {
-                compression = U32(h + 16);
-                imageSize = U32(h + 20);
-                xDensity = I32(h + 24);
-                yDensity = I32(h + 28);
-                ColorsUsed = U32(h + 32);
-            }
+            return info;
         }
+        Width = I32(h + 4);
+        info.Height = I32(h + 8);
+        info.Planes = U16(h + 12);
+        BitCount = U16(h + 14);
+        if (HeaderSize >= kInfoHeaderSize) {
+            info.Compression = U32(h + 16);
+            info.ImageSize = U32(h + 20);
+            info.XDensity = I32(h + 24);
+            info.YDensity = I32(h + 28);
+            ColorsUsed = U32(h + 32);
+        }
+        return info;
+    }
 
-        if (planes != 1) Fail("number of colour planes is " + Str(uint64_t(planes)) + ", expected 1");
+    TCoding CodingOf(uint32_t compression) const {
+        const bool os2 = HeaderSize == 16 || HeaderSize == 64;  // OS/2 2.x reuses compression codes 3 and 4
         switch (compression) {
-        case 0: Coding = ECoding::Rgb; break;
-        case 1: Coding = ECoding::Rle8; break;
-        case 2: Coding = ECoding::Rle4; break;
-        case 3:
-            if (os2) Fail("OS/2 Huffman compression is not supported");
-            Coding = ECoding::BitFields;
-            break;
-        case 4:
-            if (!os2) Fail("embedded JPEG images are not supported");
-            Coding = ECoding::Rle24;
-            break;
-        case 5: Fail("embedded PNG images are not supported");
-        case 6: Coding = ECoding::BitFields; break;
-        default: Fail("unknown compression type " + Str(uint64_t(compression)));
+            case 0:
+                return TCoding::Rgb;
+            case 1:
+                return TCoding::Rle8;
+            case 2:
+                return TCoding::Rle4;
+            case 3:
+                if (os2) Fail("OS/2 Huffman compression is not supported");
+                return TCoding::BitFields;
+            case 4:
+                if (!os2) Fail("embedded JPEG images are not supported");
+                return TCoding::Rle24;
+            case 5:
+                Fail("embedded PNG images are not supported");
+            case 6:
+                return TCoding::BitFields;
+            default:
+                Fail("unknown compression type " + Str(uint64_t(compression)));
         }
-        switch (BitCount) {
-        case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
-        case 64: Fail("64 bits per pixel is not supported");
-        default: Fail("invalid bit count " + Str(uint64_t(BitCount)));
-        }
+    }
+
+    void CheckBitCount() const {
+        if (BitCount == 64) Fail("64 bits per pixel is not supported");
+        if (std::find(kBitCounts.begin(), kBitCounts.end(), BitCount) == kBitCounts.end())
+            Fail("invalid bit count " + Str(uint64_t(BitCount)));
         const auto needBits = [&](bool ok, const char* what, const char* bits) {
             if (!ok) Fail(std::string(what) + " needs " + bits + " bits per pixel, not " + Str(uint64_t(BitCount)));
         };
-        needBits(Coding != ECoding::Rle8 || BitCount == 8, "RLE8 compression", "8");
-        needBits(Coding != ECoding::Rle4 || BitCount == 4, "RLE4 compression", "4");
-        needBits(Coding != ECoding::Rle24 || BitCount == 24, "RLE24 compression", "24");
-        needBits(Coding != ECoding::BitFields || BitCount == 16 || BitCount == 32, "bit-field compression", "16 or 32");
+        needBits(Coding != TCoding::Rle8 || BitCount == 8, "RLE8 compression", "8");
+        needBits(Coding != TCoding::Rle4 || BitCount == 4, "RLE4 compression", "4");
+        needBits(Coding != TCoding::Rle24 || BitCount == 24, "RLE24 compression", "24");
+        needBits(Coding != TCoding::BitFields || BitCount == 16 || BitCount == 32, "bit-field compression", "16 or 32");
+    }
 
+    void CheckDimensions(int64_t height) {
         if (Width <= 0) Fail("width " + Str(int64_t(Width)) + " is not positive");
         if (height == 0) Fail("height is zero");
         TopDown = height < 0;
         Rows = TopDown ? -height : height;
-        if (TopDown && Coding != ECoding::Rgb && Coding != ECoding::BitFields)
+        if (TopDown && Coding != TCoding::Rgb && Coding != TCoding::BitFields)
             Fail("a top-down bitmap (negative height) cannot be RLE-compressed");
         if (uint64_t(Width) * uint64_t(Rows) > kMaxPixels)
             Fail("dimensions " + Str(int64_t(Width)) + "x" + Str(Rows) + " exceed the limit of " + Str(kMaxPixels) +
                  " pixels");
-        if (xDensity < 0 || xDensity > kMaxDensity)
-            Fail("horizontal resolution of " + Str(int64_t(xDensity)) + " pixels per metre is implausible");
-        if (yDensity < 0 || yDensity > kMaxDensity)
-            Fail("vertical resolution of " + Str(int64_t(yDensity)) + " pixels per metre is implausible");
+    }
 
+    void CheckResolution(const TInfoHeader& info) const {
+        if (info.XDensity < 0 || info.XDensity > kMaxDensity)
+            Fail("horizontal resolution of " + Str(int64_t(info.XDensity)) + " pixels per metre is implausible");
+        if (info.YDensity < 0 || info.YDensity > kMaxDensity)
+            Fail("vertical resolution of " + Str(int64_t(info.YDensity)) + " pixels per metre is implausible");
+    }
+
+    // The masks, the palette and the pixel data lie between the headers and the end of the file.
+    void CheckLayout(const TInfoHeader& info) const {
         size_t headersEnd = kFileHeaderSize + HeaderSize;
-        if (Coding == ECoding::BitFields && HeaderSize == kInfoHeaderSize) {
-            headersEnd += compression == 6 ? 16 : 12;   // the masks follow a plain info header
+        if (Coding == TCoding::BitFields && HeaderSize == kInfoHeaderSize) {
+            headersEnd += info.Compression == 6 ? 16 : 12;  // the masks follow a plain info header
             if (headersEnd > Size) Fail("file ends inside the colour masks");
         }
         if (Offset > Size)
@@ -206,15 +242,14 @@ private:
         if (Offset < headersEnd)
             Fail("pixel data offset " + Str(uint64_t(Offset)) + " points inside the headers, which end at " +
                  Str(uint64_t(headersEnd)));
-        if (imageSize > Size - Offset)
-            Fail("image size field gives " + Str(uint64_t(imageSize)) + " bytes but only " +
+        if (info.ImageSize > Size - Offset)
+            Fail("image size field gives " + Str(uint64_t(info.ImageSize)) + " bytes but only " +
                  Str(uint64_t(Size - Offset)) + " follow the pixel data offset");
-        if (BitCount == 16 || BitCount == 32) ReadMasks();
     }
 
     void ReadMasks() {
         std::array<uint32_t, 3> masks{};
-        if (Coding == ECoding::BitFields) {
+        if (Coding == TCoding::BitFields) {
             const uint8_t* m = Data + kFileHeaderSize + kInfoHeaderSize;
             for (size_t i = 0; i < 3; ++i) masks[i] = U32(m + 4 * i);
         } else if (BitCount == 16) {
@@ -279,29 +314,31 @@ private:
             const uint8_t* row = Data + Offset + r * size_t(stride);
             uint32_t* out = bmp.Pixels.data() + (TopDown ? r : size_t(Rows) - 1 - r) * w;
             switch (BitCount) {
-            case 1: case 2: case 4: {
-                const unsigned perByte = 8 / BitCount, mask = (1u << BitCount) - 1;
-                for (size_t x = 0; x < w; ++x) {
-                    const unsigned shift = 8 - BitCount * unsigned(x % perByte + 1);
-                    out[x] = Palette[(row[x / perByte] >> shift) & mask];
+                case 1:
+                case 2:
+                case 4: {
+                    const unsigned perByte = 8 / BitCount, mask = (1u << BitCount) - 1;
+                    for (size_t x = 0; x < w; ++x) {
+                        const unsigned shift = 8 - BitCount * unsigned(x % perByte + 1);
+                        out[x] = Palette[(row[x / perByte] >> shift) & mask];
+                    }
+                    break;
                 }
-                break;
-            }
-            case 8:
-                for (size_t x = 0; x < w; ++x) out[x] = Palette[row[x]];
-                break;
-            case 16:
-                for (size_t x = 0; x < w; ++x) out[x] = FromMasks(U16(row + 2 * x));
-                break;
-            case 24:
-                for (size_t x = 0; x < w; ++x) {
-                    const uint8_t* p = row + 3 * x;
-                    out[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-                }
-                break;
-            default:
-                for (size_t x = 0; x < w; ++x) out[x] = FromMasks(U32(row + 4 * x));
-                break;
+                case 8:
+                    for (size_t x = 0; x < w; ++x) out[x] = Palette[row[x]];
+                    break;
+                case 16:
+                    for (size_t x = 0; x < w; ++x) out[x] = FromMasks(U16(row + 2 * x));
+                    break;
+                case 24:
+                    for (size_t x = 0; x < w; ++x) {
+                        const uint8_t* p = row + 3 * x;
+                        out[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+                    }
+                    break;
+                default:
+                    for (size_t x = 0; x < w; ++x) out[x] = FromMasks(U32(row + 4 * x));
+                    break;
             }
         }
     }
@@ -310,7 +347,7 @@ private:
     void DecodeRle(TBitmap& bmp) const {
         const int64_t w = Width;
         size_t pos = Offset;
-        int64_t x = 0, y = 0;   // y counts rows from the bottom
+        int64_t x = 0, y = 0;  // y counts rows from the bottom
         const auto at = [&](size_t p) { return " at byte " + Str(uint64_t(p)); };
         const auto need = [&](size_t n, size_t start, const char* what) {
             if (Size - pos < n) Fail(std::string("RLE data ends inside ") + what + at(start));
@@ -323,22 +360,20 @@ private:
             bmp.Pixels[size_t(Rows - 1 - y) * size_t(w) + size_t(x)] = colour;
             ++x;
         };
-        const auto rgb = [&](size_t p) {
-            return uint32_t(Data[p + 2]) << 16 | uint32_t(Data[p + 1]) << 8 | Data[p];
-        };
+        const auto rgb = [&](size_t p) { return uint32_t(Data[p + 2]) << 16 | uint32_t(Data[p + 1]) << 8 | Data[p]; };
         for (;;) {
             const size_t start = pos;
             if (Size - pos < 2) {
-                if (y >= Rows) return;   // every row was closed; only the end marker is missing
+                if (y >= Rows) return;  // every row was closed; only the end marker is missing
                 Fail("RLE data ends" + at(start) + " before the end-of-bitmap marker");
             }
             const unsigned count = Data[pos], value = Data[pos + 1];
             pos += 2;
             if (count > 0) {
                 room(count, start);
-                if (Coding == ECoding::Rle8) {
+                if (Coding == TCoding::Rle8) {
                     for (unsigned i = 0; i < count; ++i) put(Palette[value]);
-                } else if (Coding == ECoding::Rle4) {
+                } else if (Coding == TCoding::Rle4) {
                     for (unsigned i = 0; i < count; ++i) put(Palette[i % 2 ? value & 15 : value >> 4]);
                 } else {
                     need(2, start, "a run");
@@ -358,13 +393,15 @@ private:
                 pos += 2;
                 if (x > w || y > Rows) Fail("RLE delta" + at(start) + " moves past the image");
             } else {
-                const size_t bytes = Coding == ECoding::Rle8 ? value : Coding == ECoding::Rle4 ? (value + 1) / 2 : 3 * value;
+                const size_t bytes = Coding == TCoding::Rle8   ? value
+                                     : Coding == TCoding::Rle4 ? (value + 1) / 2
+                                                               : 3 * value;
                 need(bytes, start, "a literal run");
                 room(value, start);
                 for (unsigned i = 0; i < value; ++i) {
-                    if (Coding == ECoding::Rle8)
+                    if (Coding == TCoding::Rle8)
                         put(Palette[Data[pos + i]]);
-                    else if (Coding == ECoding::Rle4)
+                    else if (Coding == TCoding::Rle4)
                         put(Palette[i % 2 ? Data[pos + i / 2] & 15 : Data[pos + i / 2] >> 4]);
                     else
                         put(rgb(pos + 3 * i));
@@ -380,7 +417,7 @@ struct TFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-}   // namespace
+}  // namespace
 
 TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
     return TDecoder(data, size, name).Run();
@@ -430,7 +467,7 @@ std::vector<uint8_t> EncodeBmp24(const TBitmap& bmp) {
     Put16(p + 26, 1);
     Put16(p + 28, 24);
     Put32(p + 34, uint32_t(stride * h));
-    Put32(p + 38, 2835);   // 72 dpi
+    Put32(p + 38, 2835);  // 72 dpi
     Put32(p + 42, 2835);
     for (size_t y = 0; y < h; ++y) {
         uint8_t* row = p + headers + (h - 1 - y) * stride;

@@ -1,7 +1,3 @@
-#include "platform/Bmp.h"
-
-#include "platform/Exception.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Bmp.h"
+#include "platform/Exception.h"
 
 #ifndef DIVO_TESTDATA_DIR
 #define DIVO_TESTDATA_DIR "/work/shared/testdata"
@@ -63,14 +62,14 @@ TBitmap Image(int32_t width, int32_t height, std::vector<uint32_t> pixels) {
         return ::testing::AssertionFailure() << "size " << actual.Width << "x" << actual.Height << ", expected "
                                              << expected.Width << "x" << expected.Height;
     if (actual.Pixels.size() != expected.Pixels.size())
-        return ::testing::AssertionFailure() << actual.Pixels.size() << " pixels for " << actual.Width << "x"
-                                             << actual.Height;
+        return ::testing::AssertionFailure()
+               << actual.Pixels.size() << " pixels for " << actual.Width << "x" << actual.Height;
     for (int32_t y = 0; y < expected.Height; ++y)
         for (int32_t x = 0; x < expected.Width; ++x)
             if (expected.Pixel(x, y) != actual.Pixel(x, y))
-                return ::testing::AssertionFailure() << std::hex << "pixel (" << std::dec << x << "," << y
-                                                     << std::hex << ") is 0x" << actual.Pixel(x, y)
-                                                     << ", expected 0x" << expected.Pixel(x, y);
+                return ::testing::AssertionFailure()
+                       << std::hex << "pixel (" << std::dec << x << "," << y << std::hex << ") is 0x"
+                       << actual.Pixel(x, y) << ", expected 0x" << expected.Pixel(x, y);
     return ::testing::AssertionSuccess();
 }
 
@@ -87,8 +86,8 @@ std::optional<std::string> Refusal(const std::vector<uint8_t>& bytes) {
 }
 
 // Header fields of a file with a 40-byte info header.
-constexpr size_t kFileSizeAt = 2, kOffsetAt = 10, kHeaderSizeAt = 14, kWidthAt = 18, kHeightAt = 22,
-                 kBitsAt = 28, kCompressionAt = 30, kColorsUsedAt = 46;
+constexpr size_t kFileSizeAt = 2, kOffsetAt = 10, kHeaderSizeAt = 14, kWidthAt = 18, kHeightAt = 22, kPlanesAt = 26,
+                 kBitsAt = 28, kCompressionAt = 30, kImageSizeAt = 34, kXDensityAt = 38, kColorsUsedAt = 46;
 
 void Poke16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     b[at] = uint8_t(v);
@@ -103,9 +102,9 @@ struct TFixture {
     int32_t Width = 0, Height = 0;
     uint16_t Bits = 24;
     uint32_t Compression = 0;
-    std::vector<uint32_t> Masks;     // written right after the info header
-    std::vector<uint32_t> Palette;   // 0x00RRGGBB
-    std::vector<uint8_t> Data;       // pixel data exactly as stored
+    std::vector<uint32_t> Masks;    // written right after the info header
+    std::vector<uint32_t> Palette;  // 0x00RRGGBB
+    std::vector<uint8_t> Data;      // pixel data exactly as stored
 };
 
 std::vector<uint8_t> Build(const TFixture& f) {
@@ -131,28 +130,29 @@ std::vector<uint8_t> Build(const TFixture& f) {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0;
 
-TFixture Rgb24() {   // 4 pixels a row, so no row padding
+TFixture Rgb24() {  // 4 pixels a row, so no row padding
     TFixture f{4, 3, 24, 0, {}, {}, {}};
     for (uint8_t i = 0; i < 36; ++i) f.Data.push_back(uint8_t(i * 7));
     return f;
 }
 TFixture Pal8() { return {4, 2, 8, 0, {}, {kRed, kGreen, kBlue}, {0, 1, 2, 1, 2, 1, 0, 3}}; }
-TFixture BitFields16() { return {2, 2, 16, 3, {0xF800, 0x07E0, 0x001F}, {}, {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}}; }
+TFixture BitFields16() {
+    return {2, 2, 16, 3, {0xF800, 0x07E0, 0x001F}, {}, {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}};
+}
 
 // Bottom row first: a run, a padded literal, end of line; a pixel, a delta to (3, 2); a run of entry 0, end.
 TFixture Rle8() {
-    return {5, 3, 8, 1, {}, {kRed, kGreen, kBlue, kWhite},
-            {2, 1, 0, 3, 2, 3, 2, 0, 0, 0, 1, 3, 0, 2, 2, 1, 2, 0, 0, 1}};
+    return {
+        5, 3, 8, 1, {}, {kRed, kGreen, kBlue, kWhite}, {2, 1, 0, 3, 2, 3, 2, 0, 0, 0, 1, 3, 0, 2, 2, 1, 2, 0, 0, 1}};
 }
-const TBitmap kRle8Picture = Image(5, 3, {kBlack, kBlack, kBlack, kRed, kRed,
-                                          kWhite, kBlack, kBlack, kBlack, kBlack,
-                                          kGreen, kGreen, kBlue, kWhite, kBlue});
+const TBitmap kRle8Picture = Image(
+    5, 3,
+    {kBlack, kBlack, kBlack, kRed, kRed, kWhite, kBlack, kBlack, kBlack, kBlack, kGreen, kGreen, kBlue, kWhite, kBlue});
 // A run of alternating nibbles, end of line, then a literal of five nibbles padded to four bytes, end.
 TFixture Rle4() {
     return {5, 2, 4, 2, {}, {kRed, kGreen, kBlue, kWhite}, {5, 0x12, 0, 0, 0, 5, 0x31, 0x23, 0x10, 0, 0, 1}};
 }
-const TBitmap kRle4Picture = Image(5, 2, {kWhite, kGreen, kBlue, kWhite, kGreen,
-                                          kGreen, kBlue, kGreen, kBlue, kGreen});
+const TBitmap kRle4Picture = Image(5, 2, {kWhite, kGreen, kBlue, kWhite, kGreen, kGreen, kBlue, kGreen, kBlue, kGreen});
 
 // ---- the conformance suite
 
@@ -213,12 +213,12 @@ TEST(BmpSuite, QuestionableVariantsOfAGoodPictureMatchIt) {
         const char* File;
         const char* Reference;
     } cases[] = {
-        {"pal8offs", "pal8"},          {"pal8oversizepal", "pal8"},  {"pal8os2sp", "pal8"},
-        {"pal8os2-hs", "pal8"},        {"pal8os2-sz", "pal8"},       {"pal8os2v2", "pal8"},
-        {"pal8os2v2-16", "pal8"},      {"pal8os2v2-sz", "pal8"},     {"pal8os2v2-40sz", "pal8"},
-        {"rgb24rle24", "pal8"},        {"rgb24largepal", "rgb24"},   {"rgb24prof", "rgb24"},
-        {"rgb24lprof", "rgb24"},       {"rgb32h52", "rgb24"},        {"rgb32-xbgr", "rgb24"},
-        {"rgb32fakealpha", "rgb24"},   {"rgb16faketrns", "rgb16"},   {"rgba16-5551", "rgb16"},
+        {"pal8offs", "pal8"},        {"pal8oversizepal", "pal8"}, {"pal8os2sp", "pal8"},
+        {"pal8os2-hs", "pal8"},      {"pal8os2-sz", "pal8"},      {"pal8os2v2", "pal8"},
+        {"pal8os2v2-16", "pal8"},    {"pal8os2v2-sz", "pal8"},    {"pal8os2v2-40sz", "pal8"},
+        {"rgb24rle24", "pal8"},      {"rgb24largepal", "rgb24"},  {"rgb24prof", "rgb24"},
+        {"rgb24lprof", "rgb24"},     {"rgb32h52", "rgb24"},       {"rgb32-xbgr", "rgb24"},
+        {"rgb32fakealpha", "rgb24"}, {"rgb16faketrns", "rgb16"},  {"rgba16-5551", "rgb16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
@@ -273,7 +273,7 @@ TEST(DecodeBmp, ScalesBitFieldsOfAnyWidthToFullRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Bits) + " bits, red mask " + std::to_string(c.Masks[0]));
         TFixture f{2, 1, c.Bits, 3, c.Masks, {}, std::vector<uint8_t>(c.Bits / 8 * 2, 0)};
-        std::fill_n(f.Data.begin(), c.Bits / 8, uint8_t(0xFF));   // all bits set, then all clear
+        std::fill_n(f.Data.begin(), c.Bits / 8, uint8_t(0xFF));  // all bits set, then all clear
         EXPECT_TRUE(SameImage(Image(2, 1, {kWhite, kBlack}), Decode(Build(f))));
     }
 }
@@ -282,12 +282,15 @@ TEST(DecodeBmp, RefusesEveryTruncationWithoutReadingPastIt) {
     const struct {
         const char* Label;
         TFixture Fixture;
-    } cases[] = {{"24-bit", Rgb24()}, {"8-bit", Pal8()}, {"16-bit bit fields", BitFields16()},
-                 {"RLE8", Rle8()},    {"RLE4", Rle4()}};
+    } cases[] = {{"24-bit", Rgb24()},
+                 {"8-bit", Pal8()},
+                 {"16-bit bit fields", BitFields16()},
+                 {"RLE8", Rle8()},
+                 {"RLE4", Rle4()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
         std::vector<uint8_t> file = Build(c.Fixture);
-        Poke32(file, kFileSizeAt, 0);   // so that the checks behind the file size field are reached too
+        Poke32(file, kFileSizeAt, 0);  // so that the checks behind the file size field are reached too
         ASSERT_FALSE(Refusal(file)) << *Refusal(file);
         for (size_t length = 0; length < file.size(); ++length) {
             // An exactly sized copy, so that the sanitizer sees any read past the end.
@@ -311,11 +314,20 @@ TEST(DecodeBmp, RefusesDamagedHeadersSayingWhy) {
         {"zero width", Pal8(), [](auto& b) { Poke32(b, kWidthAt, 0); }, "width 0"},
         {"zero height", Pal8(), [](auto& b) { Poke32(b, kHeightAt, 0); }, "height"},
         {"most negative height", Pal8(), [](auto& b) { Poke32(b, kHeightAt, uint32_t(INT32_MIN)); }, "limit"},
-        {"2^32 pixels", Pal8(), [](auto& b) { Poke32(b, kWidthAt, 65536); Poke32(b, kHeightAt, 65536); }, "limit"},
+        {"2^32 pixels", Pal8(),
+         [](auto& b) {
+             Poke32(b, kWidthAt, 65536);
+             Poke32(b, kHeightAt, 65536);
+         },
+         "limit"},
         {"offset past the end", Pal8(), [](auto& b) { Poke32(b, kOffsetAt, uint32_t(b.size() + 1)); }, "offset"},
         {"offset inside the headers", Pal8(), [](auto& b) { Poke32(b, kOffsetAt, 40); }, "offset"},
         {"palette over the pixels", Pal8(), [](auto& b) { Poke32(b, kColorsUsedAt, 4); }, "palette"},
         {"header size", Pal8(), [](auto& b) { Poke32(b, kHeaderSizeAt, 20); }, "header size 20"},
+        {"two planes", Pal8(), [](auto& b) { Poke16(b, kPlanesAt, 2); }, "planes is 2"},
+        {"negative resolution", Pal8(), [](auto& b) { Poke32(b, kXDensityAt, uint32_t(-1)); }, "resolution of -1"},
+        {"image size past the end", Pal8(), [](auto& b) { Poke32(b, kImageSizeAt, 9); }, "image size"},
+        {"JPEG in a Windows header", Rgb24(), [](auto& b) { Poke32(b, kCompressionAt, 4); }, "JPEG"},
         {"RLE8 on 24 bits", Rgb24(), [](auto& b) { Poke32(b, kCompressionAt, 1); }, "RLE8"},
         {"unknown compression", Rgb24(), [](auto& b) { Poke32(b, kCompressionAt, 9); }, "compression"},
         {"bit fields on 24 bits", Rgb24(), [](auto& b) { Poke32(b, kCompressionAt, 3); }, "bit-field"},
@@ -341,7 +353,8 @@ TEST(LoadBmpFile, ReadsAFileAndNamesItInErrors) {
     const fs::path path = fs::temp_directory_path() / "divo-bmptest.bmp";
     const TBitmap bmp = Image(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, 0x123456});
     const std::vector<uint8_t> file = EncodeBmp24(bmp);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     EXPECT_TRUE(SameImage(bmp, LoadBmpFile(path.string())));
 
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a picture";
@@ -361,4 +374,4 @@ TEST(LoadBmpFile, ReadsAFileAndNamesItInErrors) {
     }
 }
 
-}   // namespace
+}  // namespace
