@@ -7,28 +7,17 @@ import math
 import bmp
 from canvas import (Canvas, Shape, bezier, dilate, ellipse, polygon, rect, rounded_rect, stroke,
                     transformed, union)
-from faces import CHEEK, OUT
-from geometry import SKIN
-
-WHITE = (255, 255, 255)
-SILVER = (192, 192, 192)
-OFF_WHITE = (246, 246, 242)
-HAIR = (130, 78, 40)
-RED = (214, 44, 52)
-SUIT = (72, 84, 168)
-SUIT_DARK = (50, 58, 124)
-SHOE = (60, 40, 34)
+from heads import draw_head, open_smile, paint_whites
+from palette import (CHEEK, GLINT, HAIR, HIGHLIGHT, OFF_WHITE, OUT, PUPIL, RED, SHOE, SILVER, SKIN, SUIT,
+                     SUIT_DARK, WHITE)
 
 
 def _eyes(c, cx, cy, rx, ry, pupil):
     left = {q for q in c.mask(ellipse(cx - rx, cy, rx, ry)) if q[0] + 0.5 < cx - 0.5}
     right = {q for q in c.mask(ellipse(cx + rx, cy, rx, ry)) if q[0] + 0.5 > cx + 0.5}
-    for m in (left, right):
-        c.paint(dilate(m, 1), OUT)
-    for m in (left, right):
-        c.paint(m, OFF_WHITE)
+    paint_whites(c, (left, right), OFF_WHITE, 1)
     for ex in (cx - rx, cx + rx):
-        c.paint(ellipse(ex + pupil[0], cy + pupil[1], 1.6, 2.1), (16, 12, 12))
+        c.paint(ellipse(ex + pupil[0], cy + pupil[1], 1.6, 2.1), PUPIL)
 
 
 def figure():
@@ -55,19 +44,15 @@ def figure():
     for y in (80, 88):
         c.draw(ellipse(hx, y, 1.6, 1.6), (250, 210, 80), OUT, 1)
     # Head: the Divo face, drawn small.
-    for sx in (-1, 1):
-        c.draw(ellipse(hx + sx * 19.5, 37, 4, 5.5), SKIN, OUT, 1.5)
-    c.draw(stroke(bezier((hx - 0.5, 15), (hx - 2.5, 7), (hx + 3.5, 5.5), (hx + 3.5, 9.5)), 2.2, 1.2),
-           HAIR, OUT, 1.2)
-    c.draw(ellipse(hx, 34, 19.5, 19.5), SKIN, OUT, 1.5)
+    curl = stroke(bezier((hx - 0.5, 15), (hx - 2.5, 7), (hx + 3.5, 5.5), (hx + 3.5, 9.5)), 2.2, 1.2)
+    draw_head(c, ellipse(hx, 34, 19.5, 19.5), hx, ear=(19.5, 37, 4, 5.5), line=1.5,
+              between=lambda: c.draw(curl, HAIR, OUT, 1.2))
     c.paint(stroke(bezier((hx - 3.5, 16), (hx, 18), (hx + 3.5, 16)), 1.1), HAIR)
-    c.paint(stroke(bezier((hx - 14, 30), (hx - 13, 23), (hx - 7, 19)), 0.7), (255, 247, 214))
+    c.paint(stroke(bezier((hx - 14, 30), (hx - 13, 23), (hx - 7, 19)), 0.7), HIGHLIGHT)
     _eyes(c, hx, 31, 3.6, 5.6, (0.7, 0.8))
     for sx in (-1, 1):
         c.paint(ellipse(hx + sx * 11, 40, 3, 1.8), CHEEK)
-    smile = polygon(bezier((hx - 6.5, 42), (hx, 44.5), (hx + 6.5, 42), steps=10)
-                    + bezier((hx + 6.5, 42), (hx + 5, 49), (hx - 5, 49), (hx - 6.5, 42), steps=10)[1:])
-    c.draw(smile, (150, 40, 44), OUT, 1)
+    open_smile(c, hx, 42, 6.5, 44.5, 5, 49, steps=10)
     c.paint(stroke([(hx - 3.5, 44.2), (hx + 3.5, 44.2)], 0.6), OFF_WHITE)
     # Bow tie.
     for sx in (-1, 1):
@@ -172,7 +157,7 @@ def pointer(width, height, angle_deg, tip, scale):
     for k in range(3):
         crease = stroke([(11.5 + 0.2 * k, 3.2 + 2.4 * k), (15.5, 3.0 + 2.4 * k)], 0.45)
         c.paint(place(crease), OUT)
-    c.paint(place(stroke([(4.0, -1.2), (11.0, -1.2)], 0.5)), (255, 246, 206))
+    c.paint(place(stroke([(4.0, -1.2), (11.0, -1.2)], 0.5)), GLINT)
     return c.rows()
 
 

@@ -11,13 +11,14 @@ import faces
 import icon
 import overlays
 import trace
+from palette import BACKGROUND
 
 WINDOW_X, WINDOW_Y = 200, 150
 PARAM_KEYS = ['Sep', 'CenterX', 'CenterY', 'Dim', 'Dim2', 'DimY', 'PupW', 'PupH', 'Expr']
 
 
 def face_mask(rows):
-    return {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c != faces.BACKGROUND}
+    return {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c != BACKGROUND}
 
 
 def ini_text(entries):

@@ -13,7 +13,8 @@ import bmp
 import geometry
 import overlays
 import trace
-from geometry import EYE_WHITE, OVERLAYS, SKIN
+from geometry import OVERLAYS
+from palette import EYE_WHITE, SILVER, SKIN, WHITE
 
 MAX_NAME = 31
 
@@ -109,13 +110,13 @@ def check_pictures(pics):
         if (len(rows[0]), len(rows)) != (w, h):
             problems.append('%s is %dx%d, expected %dx%d' % (name, len(rows[0]), len(rows), w, h))
         key = rows[-1][0]
-        if transparent and key not in (SKIN, (255, 255, 255)):
+        if transparent and key not in (SKIN, WHITE):
             problems.append('%s: bottom-left pixel %s is not the background' % (name, key))
     return problems
 
 
-ABOUT = {'Image1': ((56, 150), 8, (255, 255, 255)), 'Image2': ((44, 21), 8, (255, 255, 255)),
-         'Image3': ((190, 26), 4, (192, 192, 192)), 'Image4': ((46, 17), 8, (255, 255, 255))}
+ABOUT = {'Image1': ((56, 150), 8, WHITE), 'Image2': ((44, 21), 8, WHITE),
+         'Image3': ((190, 26), 4, SILVER), 'Image4': ((46, 17), 8, WHITE)}
 
 
 def check_resources(res):

@@ -5,13 +5,9 @@ import geometry
 import overlays
 from canvas import (Canvas, Shape, bezier, dilate, ellipse, erode, polygon, rect, rounded_rect,
                     stroke, superellipse, union)
-from geometry import EYE_WHITE, SKIN
-
-BACKGROUND = (255, 0, 255)
-OUT = (46, 30, 24)
-CHEEK = (255, 196, 146)
-SKIN_SHADE = (246, 208, 122)
-NOSE = (250, 214, 128)
+from heads import draw_head, paint_whites
+from palette import (BACKGROUND, CHEEK, EYE_WHITE, GLINT, GOLD_GLINT, HAIR, HIGHLIGHT, NOSE, OUT,
+                     RED, RED_DARK, SKIN, SKIN_SHADE, WHITE)
 
 # Eye parameters shared by the faces with expressions: close-set eyes, small reach.
 CLOSE_EYES = dict(Sep=7, Dim=3, Dim2=2, DimY=3, PupW=4, PupH=5, EyeSlackY=1.6)
@@ -26,7 +22,9 @@ class Face:
 
     def render(self, number):
         c = Canvas(self.size[0], self.size[1], BACKGROUND)
-        self.draw(c, self.params, number)
+        self.draw(c, self.params)
+        if self.params['Expr']:
+            hidden_mouth(c, self.params, number)
         fill_pinholes(c)
         return c
 
@@ -63,10 +61,7 @@ def eye_pair(c, p, white=EYE_WHITE, rim=OUT):
         cx, cy, a, b = geometry.eye_white_geometry(p, ex)
         m = c.mask(superellipse(cx, cy, a, b, p.get('EyeRound', 2.0)))
         whites.append({(x, y) for x, y in m if side * (x + 0.5 - mid) > 1.0})
-    for m in whites:
-        c.paint(dilate(m, 1.5), rim)
-    for m in whites:
-        c.paint(m, white)
+    paint_whites(c, whites, white, 1.5, rim)
     return whites
 
 
@@ -98,13 +93,13 @@ def cheeks(c, p, dx=19.5, dy=20.5, rx=5.5, ry=3.2, colour=CHEEK):
 def button_nose(c, x, y, rx=3.2, ry=2.6):
     c.draw(ellipse(x, y, rx, ry), NOSE, OUT, 1.0)
     c.paint(rect(int(x - rx / 2), int(y - ry / 2), int(x - rx / 2) + 1, int(y - ry / 2) + 1),
-            (255, 246, 206))
+            GLINT)
 
 
-def middle(p):
-    """Horizontal centre for head and nose: between the mouths' and the eyes' centres."""
-    lx, _, _ = geometry.eyes(p)
-    return ((lx + 7) + (p['CenterX'] + p['PupW'] / 2.0)) / 2.0
+def head_centre(p):
+    """Where head and nose are centred: between the mouths' and the eyes' centres, at eye height."""
+    lx, _, ey = geometry.eyes(p)
+    return ((lx + 7) + (p['CenterX'] + p['PupW'] / 2.0)) / 2.0, ey
 
 
 def freckles(c, points, colour=(222, 160, 92)):
@@ -113,60 +108,45 @@ def freckles(c, points, colour=(222, 160, 92)):
 
 
 # ---------------------------------------------------------------- Divo
-def draw_divo(c, p, number):
-    lx, rx, ey = geometry.eyes(p)
-    hx = middle(p)
-    head = ellipse(hx, ey + 11, 35.5, 35.5)
-    for sx in (-1, 1):
-        c.draw(ellipse(hx + sx * 35, ey + 17, 7.5, 10.5), SKIN, OUT, 2)
-        c.paint(stroke(bezier((hx + sx * 36.5, ey + 11), (hx + sx * 39.5, ey + 16),
-                              (hx + sx * 36.5, ey + 23)), 1.0), SKIN_SHADE)
-    # Three sprouting curls of hair, drawn before the head so it overlaps their roots.
-    hair = (130, 78, 40)
+def draw_divo(c, p):
+    hx, ey = head_centre(p)
     top = ey + 11 - 35.5
-    strands = [
-        bezier((hx - 1, top + 6), (hx - 4, top - 8), (hx + 6, top - 11), (hx + 6, top - 4)),
-        bezier((hx - 7, top + 7), (hx - 12, top - 2), (hx - 17, top - 2)),
-        bezier((hx + 7, top + 7), (hx + 12, top - 1), (hx + 18, top + 1)),
-    ]
-    for s in strands:
-        c.draw(stroke(s, 3.4, 1.6), hair, OUT, 1.5)
-    c.draw(head, SKIN, OUT, 2)
+
+    def curls():
+        # Three sprouting curls of hair, under the head so it overlaps their roots.
+        for s in (bezier((hx - 1, top + 6), (hx - 4, top - 8), (hx + 6, top - 11), (hx + 6, top - 4)),
+                  bezier((hx - 7, top + 7), (hx - 12, top - 2), (hx - 17, top - 2)),
+                  bezier((hx + 7, top + 7), (hx + 12, top - 1), (hx + 18, top + 1))):
+            c.draw(stroke(s, 3.4, 1.6), HAIR, OUT, 1.5)
+    draw_head(c, ellipse(hx, ey + 11, 35.5, 35.5), hx, ear=(35, ey + 17, 7.5, 10.5),
+              shade=((36.5, ey + 11), (39.5, ey + 16), (36.5, ey + 23)), between=curls)
     c.draw(stroke(bezier((hx - 6, top + 2.5), (hx, top + 6), (hx + 6, top + 2.5)), 2.2),
-           hair, OUT, 1.0)
-    c.paint(stroke(bezier((hx - 27, ey - 2), (hx - 24, ey - 14), (hx - 14, ey - 20)), 1.1),
-            (255, 247, 214))
+           HAIR, OUT, 1.0)
+    c.paint(stroke(bezier((hx - 27, ey - 2), (hx - 24, ey - 14), (hx - 14, ey - 20)), 1.1), HIGHLIGHT)
     # A red bow tie under the chin.
     bow_y = ey + 48.5
-    red, red_dark = (214, 44, 52), (160, 26, 36)
     for sx in (-1, 1):
         wing = polygon([(hx, bow_y), (hx + sx * 11, bow_y - 6), (hx + sx * 12.5, bow_y + 1),
                         (hx + sx * 10, bow_y + 6.5)])
-        c.draw(wing, red, OUT, 1.5)
-        c.paint(stroke([(hx + sx * 6, bow_y - 1), (hx + sx * 9, bow_y - 2.5)], 0.5), red_dark)
-    c.draw(rounded_rect(hx - 3.5, bow_y - 3.5, hx + 3.5, bow_y + 3.5, 1.5), red, OUT, 1)
+        c.draw(wing, RED, OUT, 1.5)
+        c.paint(stroke([(hx + sx * 6, bow_y - 1), (hx + sx * 9, bow_y - 2.5)], 0.5), RED_DARK)
+    c.draw(rounded_rect(hx - 3.5, bow_y - 3.5, hx + 3.5, bow_y + 3.5, 1.5), RED, OUT, 1)
     eye_pair(c, p)
     cheeks(c, p)
     button_nose(c, hx, ey + 23.5)
-    hidden_mouth(c, p, number)
 
 
 # ---------------------------------------------------------------- Longo (tall)
-def draw_longo(c, p, number):
-    lx, rx, ey = geometry.eyes(p)
-    hx = middle(p)
+def draw_longo(c, p):
+    hx, ey = head_centre(p)
     cy = ey + 14
     head = superellipse(hx, cy, 34, 57, 2.3)
-    for sx in (-1, 1):
-        c.draw(ellipse(hx + sx * 33, ey + 16, 6, 11), SKIN, OUT, 2)
-        c.paint(stroke(bezier((hx + sx * 34, ey + 10), (hx + sx * 37, ey + 16),
-                              (hx + sx * 34, ey + 23)), 1.0), SKIN_SHADE)
+    draw_head(c, head, hx, ear=(33, ey + 16, 6, 11), shade=((34, ey + 10), (37, ey + 16), (34, ey + 23)))
     hair, hair_light = (74, 54, 44), (126, 100, 84)
     top = cy - 57
     # Pompadour: a hair cap with a high hairline and a wave rolling up over the front.
     cap = head & Shape(lambda x, y: y < ey - 22 + 0.011 * (x - hx) ** 2, head.box)
     wave = ellipse(hx + 3, top + 3, 30, 12) | ellipse(hx + 22, top + 2, 11, 10)
-    c.draw(head, SKIN, OUT, 2)
     m = c.draw(cap | wave, hair, OUT, 2)
     inner = erode(m, 2)
     for k in range(2):
@@ -181,18 +161,18 @@ def draw_longo(c, p, number):
     cheeks(c, p, dx=21, dy=22, rx=5, ry=3)
     c.draw(polygon([(hx - 5, ey + 46), (hx + 5, ey + 46), (hx, ey + 55)]), hair, OUT, 1)
     c.paint(stroke(bezier((hx - 4, ey + 63), (hx, ey + 65), (hx + 4, ey + 63)), 0.6), SKIN_SHADE)
-    hidden_mouth(c, p, number)
 
 
 # ---------------------------------------------------------------- Wido (wide)
-def draw_wido(c, p, number):
-    lx, rx, ey = geometry.eyes(p)
-    hx = middle(p)
+def draw_wido(c, p):
+    hx, ey = head_centre(p)
     cy = ey + 14
     head = superellipse(hx, cy - 4, 60, 34, 2.2) | superellipse(hx, cy + 6, 64, 32, 2.6)
-    for sx in (-1, 1):
-        c.draw(ellipse(hx + sx * 66, cy - 2, 15, 19), SKIN, OUT, 2)
-        c.draw(ellipse(hx + sx * 67, cy - 1, 8, 12), (250, 200, 140), SKIN_SHADE, 2)
+
+    def inner_ears():
+        for sx in (-1, 1):
+            c.draw(ellipse(hx + sx * 67, cy - 1, 8, 12), (250, 200, 140), SKIN_SHADE, 2)
+    draw_head(c, head, hx, ear=(66, cy - 2, 15, 19), between=inner_ears)
     hair, hair_light = (222, 124, 46), (246, 170, 84)
     top = cy - 38
     hairline = Shape(lambda x, y: y < ey - 15 + 0.004 * (x - hx) ** 2, (0, 0, c.w, c.h))
@@ -201,7 +181,6 @@ def draw_wido(c, p, number):
         x = hx + i * 12
         tip = (x + i * 3.4, top + 3 - lift)
         spikes.append(stroke(bezier((x, top + 12), (x + i * 0.8, top + 2), tip, steps=10), 7.0, 2.0))
-    c.draw(head, SKIN, OUT, 2)
     m = c.draw((union(*spikes) | head) & hairline, hair, OUT, 1.5)
     inner = erode(m, 1.5)
     for i, lift in zip(range(-4, 5), (4, 9, 6, 12, 15, 11, 7, 10, 3)):
@@ -213,13 +192,11 @@ def draw_wido(c, p, number):
     cheeks(c, p, dx=38, dy=22, rx=9, ry=5)
     freckles(c, [(hx + sx * dx, ey + dy) for sx in (-1, 1)
                  for dx, dy in ((31, 25), (35, 24), (39, 26), (33, 27), (37, 28), (43, 24))])
-    hidden_mouth(c, p, number)
 
 
 # ---------------------------------------------------------------- Pirate (ring earring)
-def draw_pirate(c, p, number):
-    lx, rx, ey = geometry.eyes(p)
-    hx = middle(p)
+def draw_pirate(c, p):
+    hx, ey = head_centre(p)
     cy = ey + 11
     head = ellipse(hx, cy, 35, 36)
     red, dots = (198, 40, 44), (255, 244, 236)
@@ -228,19 +205,18 @@ def draw_pirate(c, p, number):
     for tail in ([(knot_x, knot_y), (knot_x - 12, knot_y + 6), (knot_x - 17, knot_y + 17)],
                  [(knot_x, knot_y), (knot_x - 16, knot_y - 1), (knot_x - 22, knot_y + 6)]):
         c.draw(stroke(bezier(*tail), 4.0, 2.6), red, OUT, 1.5)
-    for sx in (-1, 1):
-        c.draw(ellipse(hx + sx * 35, ey + 17, 7, 10), SKIN, OUT, 2)
-        c.paint(stroke(bezier((hx + sx * 36, ey + 11), (hx + sx * 39, ey + 16),
-                              (hx + sx * 36, ey + 23)), 1.0), SKIN_SHADE)
-    # Gold ring through the right ear lobe; its middle is see-through.
-    ring_x, ring_y = hx + 37.5, ey + 31
-    c.draw(ellipse(ring_x, ring_y, 7.5, 7.5), (250, 202, 46), OUT, 1)
-    c.paint(ellipse(ring_x, ring_y, 4.6, 4.6), OUT)
-    c.paint(ellipse(ring_x, ring_y, 3.6, 3.6), BACKGROUND)
-    c.paint(rect(int(ring_x) - 5, int(ring_y) - 5, int(ring_x) - 4, int(ring_y) - 4), (255, 250, 200))
-    c.paint(ellipse(hx + 35, ey + 24.5, 3.5, 2.5) & ellipse(ring_x, ring_y, 7.5, 7.5)
-            - ellipse(ring_x, ring_y, 4.6, 4.6), (250, 202, 46))
-    c.draw(head, SKIN, OUT, 2)
+
+    def earring():
+        # Gold ring through the right ear lobe; its middle is see-through.
+        ring_x, ring_y = hx + 37.5, ey + 31
+        c.draw(ellipse(ring_x, ring_y, 7.5, 7.5), (250, 202, 46), OUT, 1)
+        c.paint(ellipse(ring_x, ring_y, 4.6, 4.6), OUT)
+        c.paint(ellipse(ring_x, ring_y, 3.6, 3.6), BACKGROUND)
+        c.paint(rect(int(ring_x) - 5, int(ring_y) - 5, int(ring_x) - 4, int(ring_y) - 4), GOLD_GLINT)
+        c.paint(ellipse(hx + 35, ey + 24.5, 3.5, 2.5) & ellipse(ring_x, ring_y, 7.5, 7.5)
+                - ellipse(ring_x, ring_y, 4.6, 4.6), (250, 202, 46))
+    draw_head(c, head, hx, ear=(35, ey + 17, 7, 10), shade=((36, ey + 11), (39, ey + 16), (36, ey + 23)),
+              between=earring)
     band = head & Shape(lambda x, y: y < ey - 14 - 0.006 * (x - hx) ** 2 + 0.12 * (x - hx), head.box)
     c.draw(dilate(c.mask(band), 1) & c.mask(head), red, OUT, 1.5)
     cloth = erode(c.mask(band), 2)
@@ -260,24 +236,20 @@ def draw_pirate(c, p, number):
         if y > ey + 42 or (y > ey + 33 and abs(x - hx) > 16):
             c.paint(rect(int(x), int(y), int(x) + 1, int(y) + 1), stubble)
     # Little scar on the right cheek.
-    sx0, sy0 = rx + 14, ey + 21
+    sx0, sy0 = geometry.eyes(p)[1] + 14, ey + 21
     c.paint(stroke([(sx0, sy0), (sx0 + 3, sy0 + 6)], 0.5), (196, 120, 90))
     for t in (0.3, 0.7):
         mx, my = sx0 + 3 * t, sy0 + 6 * t
         c.paint(stroke([(mx - 2, my + 0.6), (mx + 2, my - 0.6)], 0.5), (196, 120, 90))
-    hidden_mouth(c, p, number)
 
 
 # ---------------------------------------------------------------- Angel (floating halo)
-def draw_angel(c, p, number):
-    lx, rx, ey = geometry.eyes(p)
-    hx = middle(p)
+def draw_angel(c, p):
+    hx, ey = head_centre(p)
     cy = ey + 11
     head = ellipse(hx, cy, 34, 35)
     gold_hair, hair_shade = (252, 214, 92), (222, 166, 48)
-    for sx in (-1, 1):
-        c.draw(ellipse(hx + sx * 34, ey + 16, 6.5, 9.5), SKIN, OUT, 2)
-    c.draw(head, SKIN, OUT, 2)
+    draw_head(c, head, hx, ear=(34, ey + 16, 6.5, 9.5))
     # Curls: bumps around the crown, a fringe above the brows and a pair over each ear.
     bumps = []
     for k in range(9):
@@ -299,17 +271,15 @@ def draw_angel(c, p, number):
     c.paint(ellipse(hx, halo_y + 0.5, 15.5, 3.4), OUT)
     c.paint(ellipse(hx, halo_y + 0.5, 14.5, 2.5), BACKGROUND)
     c.paint(stroke(bezier((hx - 14, halo_y - 3.5), (hx, halo_y - 6.5), (hx + 10, halo_y - 4.5)), 0.5),
-            (255, 250, 200))
+            GOLD_GLINT)
     eye_pair(c, p)
     cheeks(c, p, dx=20, dy=20, rx=5.5, ry=3.4, colour=(255, 186, 160))
     button_nose(c, hx, ey + 23.5, 3.0, 2.5)
-    hidden_mouth(c, p, number)
 
 
 # ---------------------------------------------------------------- Kitty
-def draw_kitty(c, p, number):
-    lx, rx, ey = geometry.eyes(p)
-    hx = middle(p)
+def draw_kitty(c, p):
+    hx, ey = head_centre(p)
     cy = ey + 12
     stripe, pink = (236, 150, 58), (246, 168, 160)
     for sx in (-1, 1):
@@ -323,8 +293,7 @@ def draw_kitty(c, p, number):
             y = cy + dy
             fluff.append(polygon([(hx + sx * 36, y - 5), (hx + sx * (40 + ln), y + 1),
                                   (hx + sx * 34, y + 5)]))
-    head = ellipse(hx, cy, 40, 34) | union(*fluff)
-    c.draw(head, SKIN, OUT, 2)
+    draw_head(c, ellipse(hx, cy, 40, 34) | union(*fluff))
     for i in (-1, 0, 1):
         c.paint(stroke([(hx + i * 7, cy - 33), (hx + i * 5.5, cy - 24 + abs(i) * 3)], 1.7, 0.7), stripe)
     for sx in (-1, 1):
@@ -337,21 +306,15 @@ def draw_kitty(c, p, number):
             x0 = hx + sx * 27
             x1 = hx + sx * 53
             c.paint(stroke([(x0, ey + dy), (x1, ey + dy + slope)], 1.0), OUT)
-    hidden_mouth(c, p, number)
 
 
 # ---------------------------------------------------------------- Chatty (speech bubble apart)
-def draw_chatty(c, p, number):
-    lx, rx, ey = geometry.eyes(p)
-    hx = middle(p)
+def draw_chatty(c, p):
+    hx, ey = head_centre(p)
     cy = ey + 11
     hair, hair_light = (44, 38, 46), (92, 96, 128)
     head = ellipse(hx, cy, 35, 35.5)
-    for sx in (-1, 1):
-        c.draw(ellipse(hx + sx * 35, ey + 16, 6.5, 9.5), SKIN, OUT, 2)
-        c.paint(stroke(bezier((hx + sx * 36, ey + 11), (hx + sx * 39, ey + 16),
-                              (hx + sx * 36, ey + 22)), 1.0), SKIN_SHADE)
-    c.draw(head, SKIN, OUT, 2)
+    draw_head(c, head, hx, ear=(35, ey + 16, 6.5, 9.5), shade=((36, ey + 11), (39, ey + 16), (36, ey + 22)))
     # Swept hair: a full cap with some volume on top and a fringe ending at the right temple.
     top = cy - 35.5
     cap = head & Shape(lambda x, y: y < ey - 13 + 0.004 * (x - hx) ** 2, head.box)
@@ -366,7 +329,7 @@ def draw_chatty(c, p, number):
     # The speech bubble floats apart from the head.
     bx0, by0, bx1, by1 = hx + 24, 1, hx + 62, 25
     tail = polygon([(bx0 + 6, by1 - 3), (bx0 + 14, by1 - 3), (bx0 + 4.5, by1 + 7)])
-    c.draw(rounded_rect(bx0, by0, bx1, by1, 7) | tail, (255, 255, 255), OUT, 1.5)
+    c.draw(rounded_rect(bx0, by0, bx1, by1, 7) | tail, WHITE, OUT, 1.5)
     ink = (60, 44, 110)
     tx, ty = bx0 + 10, by0 + 6
     for shape in (rect(tx, ty, tx + 2, ty + 12), rect(tx + 7, ty, tx + 9, ty + 12), rect(tx + 2, ty + 5, tx + 7, ty + 7),
@@ -376,22 +339,17 @@ def draw_chatty(c, p, number):
     eye_pair(c, p)
     cheeks(c, p, colour=(255, 190, 156))
     button_nose(c, hx, ey + 23.5)
-    hidden_mouth(c, p, number)
 
 
 # ---------------------------------------------------------------- Prof (glasses, no expressions)
-def draw_prof(c, p, number):
+def draw_prof(c, p):
     lx, rx, ey = geometry.eyes(p)
     hx = p['CenterX'] + p['PupW'] / 2.0
     cy = ey + 8
     grey, grey_dark = (230, 230, 236), (168, 168, 182)
     frame, lens = (58, 42, 36), (240, 244, 232)
-    head = ellipse(hx, cy, 38, 42)
-    for sx in (-1, 1):
-        c.draw(ellipse(hx + sx * 38, ey + 14, 7, 10), SKIN, OUT, 2)
-    c.draw(head, SKIN, OUT, 2)
-    c.paint(stroke(bezier((hx - 20, cy - 32), (hx - 10, cy - 39), (hx + 1, cy - 38)), 1.3),
-            (255, 247, 214))
+    draw_head(c, ellipse(hx, cy, 38, 42), hx, ear=(38, ey + 14, 7, 10))
+    c.paint(stroke(bezier((hx - 20, cy - 32), (hx - 10, cy - 39), (hx + 1, cy - 38)), 1.3), HIGHLIGHT)
     for sx in (-1, 1):
         puffs = [(hx + sx * (34 + dx), ey + dy, r)
                  for dx, dy, r in ((0, -22, 5.5), (6, -17, 6), (9, -9, 6), (10, -1, 5), (3, -12, 6))]
@@ -418,14 +376,14 @@ def draw_prof(c, p, number):
     for cx, ecy, r in lenses:
         glint = [(cx + r * 0.75 * math.cos(a / 10.0), ecy + r * 0.75 * math.sin(a / 10.0))
                  for a in range(-28, -16)]
-        c.paint(stroke(glint, 0.5), (255, 255, 255))
+        c.paint(stroke(glint, 0.5), WHITE)
     for sx, (cx, ecy, r) in ((-1, lenses[0]), (1, lenses[1])):
         brow = stroke(bezier((cx - sx * 9, ecy - r - 3), (cx, ecy - r - 9), (cx + sx * 11, ecy - r - 4)),
                       2.8, 1.7)
         c.draw(brow, grey, OUT, 1)
     nose = ellipse(hx, ey + 25, 6, 5)
     c.draw(nose, NOSE, OUT, 1.0)
-    c.paint(ellipse(hx - 2, ey + 23.5, 1.4, 1.1), (255, 246, 206))
+    c.paint(ellipse(hx - 2, ey + 23.5, 1.4, 1.1), GLINT)
     tash = union(*[ellipse(hx + sx * 7, ey + 32, 9, 4.2) for sx in (-1, 1)])
     for sx in (-1, 1):
         tash = tash | stroke(bezier((hx + sx * 14, ey + 32), (hx + sx * 19, ey + 33), (hx + sx * 21, ey + 28)),
@@ -438,7 +396,7 @@ def draw_prof(c, p, number):
 
 
 # ---------------------------------------------------------------- Robot (no expressions)
-def draw_robot(c, p, number):
+def draw_robot(c, p):
     lx, rx, ey = geometry.eyes(p)
     hx = p['CenterX'] + p['PupW'] / 2.0
     metal, dark_metal, light_metal = (176, 188, 200), (120, 132, 148), (214, 224, 232)
@@ -449,8 +407,7 @@ def draw_robot(c, p, number):
     for sx in (-1, 1):
         c.draw(rounded_rect(hx + sx * 40 - 7, ey + 2, hx + sx * 40 + 7, ey + 26, 3), dark_metal, OUT, 1.5)
         c.draw(rounded_rect(hx + sx * 46 - 3, ey + 8, hx + sx * 46 + 3, ey + 20, 1.5), metal, OUT, 1)
-    head = rounded_rect(hx - 40, top, hx + 40, bottom, 12)
-    c.draw(head, metal, OUT, 2)
+    draw_head(c, rounded_rect(hx - 40, top, hx + 40, bottom, 12), fill=metal)
     c.paint(stroke([(hx - 30, top + 4), (hx + 24, top + 4)], 0.7), light_metal)
     c.paint(stroke([(hx - 36, top + 10), (hx - 36, bottom - 12)], 0.7), light_metal)
     for x, y in ((hx - 33, top + 8), (hx + 33, top + 8), (hx - 33, bottom - 8), (hx + 33, bottom - 8)):

@@ -1,8 +1,5 @@
 """Where the program puts pupils and overlays on a face, in face pixel coordinates."""
 
-SKIN = (255, 233, 154)
-EYE_WHITE = (255, 255, 255)
-
 # name: (width, height, drawn transparent)
 OVERLAYS = {
     'Mouth1': (20, 10, False),

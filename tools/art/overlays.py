@@ -2,17 +2,8 @@
 import math
 
 from canvas import Shape, blend, bezier, coverage, ellipse, polygon, stroke
-from geometry import OVERLAYS, SKIN
-
-WHITE = (255, 255, 255)
-INK = (22, 16, 16)
-MOUTH_EDGE = (74, 24, 22)
-MOUTH_INSIDE = (112, 28, 34)
-TONGUE = (222, 98, 98)
-TOOTH = (255, 255, 255)
-TOOTH_GAP = (168, 168, 172)
-LINE_BROWN = (124, 62, 34)
-CREASE = (184, 110, 52)
+from geometry import OVERLAYS
+from palette import CREASE, INK, LINE_BROWN, MOUTH_EDGE, MOUTH_INSIDE, SKIN, TONGUE, TOOTH, TOOTH_GAP, WHITE
 
 
 def inset(shape, r):
@@ -74,10 +65,14 @@ def mouth2():
     return render(w, h, layers)
 
 
+def curve(name, points, r0, r1, colour):
+    """The picture `name`: one line along a curve through three points, r0 to r1 thick."""
+    w, h = OVERLAYS[name][:2]
+    return render(w, h, [(stroke(bezier(*points, steps=16), r0, r1), colour)])
+
+
 def mouth3():
-    w, h = OVERLAYS['Mouth3'][:2]
-    line = stroke(bezier((1.6, 1.9), (9.0, 2.6), (16.4, 5.0), steps=16), 0.62, 0.78)
-    return render(w, h, [(line, LINE_BROWN)])
+    return curve('Mouth3', ((1.6, 1.9), (9.0, 2.6), (16.4, 5.0)), 0.62, 0.78, LINE_BROWN)
 
 
 def elbow1():
@@ -97,15 +92,11 @@ def elbow2():
 
 
 def leye():
-    w, h = OVERLAYS['Leye'][:2]
-    line = stroke(bezier((2.2, 1.7), (0.2, 7.0), (2.2, 12.3), steps=16), 0.45, 0.45)
-    return render(w, h, [(line, CREASE)])
+    return curve('Leye', ((2.2, 1.7), (0.2, 7.0), (2.2, 12.3)), 0.45, 0.45, CREASE)
 
 
 def reye():
-    w, h = OVERLAYS['Reye'][:2]
-    line = stroke(bezier((1.5, 1.7), (3.6, 7.0), (1.5, 12.3), steps=16), 0.5, 0.5)
-    return render(w, h, [(line, CREASE)])
+    return curve('Reye', ((1.5, 1.7), (3.6, 7.0), (1.5, 12.3)), 0.5, 0.5, CREASE)
 
 
 PICTURES = {

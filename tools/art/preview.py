@@ -8,8 +8,8 @@ import faces
 import geometry
 import overlays
 import trace
+from palette import BACKGROUND, DESKTOP
 
-DESKTOP = (58, 110, 165)
 # (expression or None, pupil offsets (h, v) of the left and right eye)
 VIEWS = [(None, (0, 0), (0, 0)),
          (0, (-99, 99), (-99, 99)),
@@ -83,7 +83,7 @@ def main(argv):
         if number not in wanted:
             continue
         rows = face.render(number).rows()
-        mask = {(x, y) for y, r in enumerate(rows) for x, c in enumerate(r) if c != faces.BACKGROUND}
+        mask = {(x, y) for y, r in enumerate(rows) for x, c in enumerate(r) if c != BACKGROUND}
         face_list.append((number, face, rows))
         traced.append(trace.trace(mask))
     bmp.write(out, bmp.encode_bmp24(sheet(face_list, traced)))

@@ -13,8 +13,17 @@ import bmp  # noqa: E402
 import build  # noqa: E402
 import check_art  # noqa: E402
 import overlays  # noqa: E402
+import palette  # noqa: E402
 import trace  # noqa: E402
-from geometry import OVERLAYS, SKIN  # noqa: E402
+from geometry import OVERLAYS  # noqa: E402
+from palette import SKIN, WHITE  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+
+
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
 
 
 def disc(cx, cy, r):
@@ -103,14 +112,34 @@ class OverlayTest(unittest.TestCase):
             rows = pics[name]
             self.assertEqual((len(rows[0]), len(rows)), (w, h), name)
             if transparent:
-                self.assertIn(rows[-1][0], (SKIN, (255, 255, 255)), name)
+                self.assertIn(rows[-1][0], (SKIN, WHITE), name)
                 self.assertTrue(overlays.opaque_pixels(name, rows), name)
             else:
                 # Opaque pictures cover their whole rectangle, so their ends must fade to skin.
                 self.assertEqual(set(rows[0] + rows[-1]), {SKIN}, name)
 
 
+class PaletteTest(unittest.TestCase):
+    def test_background_is_unlike_every_named_colour(self):
+        # A face pixel of the background colour would be cut out of the window.
+        others = {name for name, value in vars(palette).items()
+                  if name.isupper() and name != 'BACKGROUND' and value == palette.BACKGROUND}
+        self.assertEqual(others, set())
+
+
 class BuildTest(unittest.TestCase):
+    def test_shipped_files_are_what_the_tools_draw(self):
+        with tempfile.TemporaryDirectory() as out:
+            with contextlib.redirect_stdout(io.StringIO()):
+                build.build(out)
+            for d, _, fs in os.walk(out):
+                for f in fs:
+                    rel = os.path.relpath(os.path.join(d, f), out)
+                    made, shipped = read(os.path.join(out, rel)), read(os.path.join(ROOT, rel))
+                    if rel.endswith('.ini'):
+                        shipped = shipped.replace(b'\r\n', b'\n')  # a checkout may use CRLF
+                    self.assertEqual(made, shipped, rel)
+
     def test_build_is_repeatable_and_passes_the_checks(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             with contextlib.redirect_stdout(io.StringIO()):
