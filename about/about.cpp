@@ -1,7 +1,5 @@
 #include "about/about.h"
 
-#include "window/Divo.h"
-
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
@@ -105,14 +103,4 @@ void TAboutBox::Radio2Click(TObject*) {
     Image4->Show();
     Image2->Hide();
     LoadText(1);
-}
-
-void TForm1::Help1Click(TObject*) {
-    AboutBox->TextKind = 0;
-    AboutBox->ShowModal();
-}
-
-void TForm1::About1Click(TObject*) {
-    AboutBox->TextKind = 1;
-    AboutBox->ShowModal();
 }

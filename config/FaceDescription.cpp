@@ -4,9 +4,6 @@
 #include <limits>
 
 #include "config/Saturate.h"
-#include "config/Settings.h"
-#include "platform/Application.h"
-#include "window/Divo.h"
 
 std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos) {
     constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
@@ -22,17 +19,8 @@ std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos) {
     return static_cast<std::int32_t>(value);
 }
 
-bool TForm1::LoadFaceDescription(std::int32_t Number) {
-    TIniFile ini(SettingsFile);
-    const std::string section = NamesList->Lines[Number];
-    if (!ini.SectionExists(section)) {
-        Application->MessageBox("Can't load selected face.\nPlease re-install the program.", "Fatal Error");
-        CurrentFace = 0;
-        SaveSettings();
-        Application->Terminate();
-        return false;
-    }
-    TFaceGeometry& g = FaceGeometry;
+bool ReadFaceDescription(TIniFile& ini, const std::string& section, TFaceGeometry& g) {
+    if (!ini.SectionExists(section)) return false;
     g.NumRegs = std::min(ini.ReadInteger(section, "NumRegs", 1), MaxRegions);
     const std::string pointList = ini.ReadString(section, "PointList", "0,0");
     const std::int32_t sep = ini.ReadInteger(section, "Sep", 6);

@@ -2,6 +2,14 @@
 #include <cstdint>
 #include <string>
 
+#include "config/FaceGeometry.h"
+#include "platform/IniFiles.h"
+
 // Scans an unsigned decimal digit run at Pos (counted from 1) and steps one character past
 // what stopped it. A run beyond 2^31-1 saturates there.
 std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos);
+
+// Fills Geometry from the face's section: outline polygons, eye centres, pupil reach and
+// size, expressions. Polygons beyond NumRegs keep what they held. False, with Geometry
+// untouched, when the file has no such section.
+bool ReadFaceDescription(TIniFile& Ini, const std::string& Section, TFaceGeometry& Geometry);

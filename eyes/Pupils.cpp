@@ -1,14 +1,10 @@
 #include "eyes/Pupils.h"
 
-#include "config/Saturate.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
-#include "platform/Exception.h"
-#include "window/Divo.h"
+#include "config/Saturate.h"
 
 namespace {
 // An integer times a single-precision value, formed exactly, truncated toward zero.
@@ -46,21 +42,4 @@ TPupilPlacement PlacePupils(std::int32_t CursorX, std::int32_t CursorY, std::int
     if (dxR < 0 && HR == g.Dim) HR = g.Dim2;
     p.Left2 = Sat32(std::int64_t(g.RightEyeX) + TruncProduct(HR, cR));
     return p;
-}
-
-void TForm1::Timer1Timer(TObject*) {
-    TPoint cursor;
-    try {
-        cursor = Mouse->CursorPos();
-    } catch (const EOSError&) {
-        return;  // a locked workstation hides the cursor; try again next tick, silently
-    }
-    const TPupilPlacement p = PlacePupils(cursor.x, cursor.y, Left(), Top(), FaceGeometry);
-    Pupil1->SetTop(p.Top1);
-    Pupil2->SetTop(p.Top2);
-    Pupil1->SetLeft(p.Left1);
-    Pupil2->SetLeft(p.Left2);
-    // A face without expressions counts on for as long as it is shown: never past the top.
-    if (TickCount < std::numeric_limits<std::int32_t>::max()) ++TickCount;
-    if (FaceGeometry.HasExpressions && TickCount == ExpressionTicks) PickExpression();
 }

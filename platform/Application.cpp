@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Native.h"
+#include "platform/WinConst.h"
 
 TApplication* Application = nullptr;
 static TScreen ScreenObject;
@@ -38,6 +39,10 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() { native::ProcessMessages(); }
+
+int TApplication::MessageBox(const std::string& Text, const std::string& Caption) {
+    return MessageBox(Text, Caption, MB_OK);
+}
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags) {
     return native::MessageBox(Text, Caption, Flags);

@@ -4,11 +4,6 @@
 
 #include "platform/Component.h"
 #include "platform/Forms.h"
-#include "platform/WinApi.h"
-
-
-
-
 
 class TApplication : public TComponent {
 public:
@@ -31,7 +26,9 @@ public:
     bool Terminated() const { return FTerminated; }
     void ProcessMessages();
 
-    int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags = MB_OK);
+    // With no flags, the system's plain box with one OK button (MB_OK).
+    int MessageBox(const std::string& Text, const std::string& Caption);
+    int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags);
     void ShowException(const std::exception& E);
     // Reports the exception being handled; for use inside a catch block.
     void HandleException();

@@ -3,10 +3,6 @@
 
 #include "platform/Types.h"
 
-#ifndef HKEY_CURRENT_USER
-constexpr THandle HKEY_CURRENT_USER = 0x80000001u;
-#endif
-
 // Access to one key at a time; destroying the object closes it.
 class TRegistry {
 public:
@@ -15,7 +11,7 @@ public:
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
-    THandle RootKey = 0x80000001u;
+    THandle RootKey = 0x80000001u;  // HKEY_CURRENT_USER
     // Opens a key below RootKey, creating it when CanCreate is set; false when that fails.
     bool OpenKey(const std::string& Key, bool CanCreate);
     // The string value as stored, unexpanded; empty when missing or no key is open.

@@ -1,55 +1,12 @@
 #pragma once
-// The operating-system calls that the program makes by name, behind small C++ faces, and the
-// constants it uses with them. Where the system's own headers are included first, their
-// definitions stand and these are skipped.
+// The operating-system calls that the program makes by name, behind small C++ faces. The
+// constants they take are in platform/WinConst.h; this header names none of the system's
+// macros, so the backend's files may include it after <windows.h>.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/Types.h"
-
-#ifndef WM_APP
-constexpr std::uint32_t WM_APP = 0x8000;
-#endif
-#ifndef WM_LBUTTONDOWN
-constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
-#endif
-#ifndef WM_RBUTTONDOWN
-constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
-#endif
-#ifndef MB_OK
-constexpr unsigned MB_OK = 0x0;
-#endif
-#ifndef MB_ICONERROR
-constexpr unsigned MB_ICONERROR = 0x10;
-#endif
-#ifndef SW_HIDE
-constexpr int SW_HIDE = 0;
-#endif
-#ifndef NIM_ADD
-constexpr std::uint32_t NIM_ADD = 0;
-#endif
-#ifndef NIM_DELETE
-constexpr std::uint32_t NIM_DELETE = 2;
-#endif
-#ifndef NIF_MESSAGE
-constexpr std::uint32_t NIF_MESSAGE = 1;
-#endif
-#ifndef NIF_ICON
-constexpr std::uint32_t NIF_ICON = 2;
-#endif
-#ifndef NIF_TIP
-constexpr std::uint32_t NIF_TIP = 4;
-#endif
-#ifndef WINDING
-constexpr int WINDING = 2;
-#endif
-#ifndef RGN_XOR
-constexpr int RGN_XOR = 3;
-#endif
-#ifndef ERROR
-constexpr int ERROR = 0;
-#endif
 
 // The notification-area record in its first form: 88 bytes in the 32-bit program.
 struct TNotifyIconData {
@@ -89,7 +46,7 @@ private:
 
 // The polygon through the points, joined back to the first, filled by the given rule.
 TRegion CreatePolygonRgn(const TPoint* Points, int Count, int FillMode);
-// Dest becomes the combination of Src1 and Src2; ERROR (0) on failure.
+// Dest becomes the combination of Src1 and Src2; 0 (ERROR) on failure.
 int CombineRgn(TRegion& Dest, const TRegion& Src1, const TRegion& Src2, int Mode);
 // Cuts the window to the region; on success the system owns it. 0 on failure.
 int SetWindowRgn(THandle Wnd, TRegion& Region, bool Redraw);

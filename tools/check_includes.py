@@ -21,7 +21,6 @@ MAY_INCLUDE = {
     "platform/headless": {"platform"},
     "tools": {"window", "about", "shortcut", "config", "eyes", "platform", "platform/headless"},
 }
-ALLOWED = ROOT / "tools" / "include-allowlist.txt"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -33,9 +32,6 @@ def folder_of(path):
 
 
 def main():
-    allowed = set()
-    if ALLOWED.exists():
-        allowed = {l.strip() for l in ALLOWED.read_text().splitlines() if l.strip() and not l.startswith("#")}
     bad = []
     for path in sorted(ROOT.rglob("*")):
         rel = path.relative_to(ROOT).as_posix()
@@ -49,7 +45,7 @@ def main():
             if not m:
                 continue
             target = folder_of(m.group(1))
-            if target == own or target in MAY_INCLUDE[own] or f'{rel}: {m.group(1)}' in allowed:
+            if target == own or target in MAY_INCLUDE[own]:
                 continue
             bad.append(f"{rel}:{number}: {line.strip()}   ({own} may not include {target or 'that'})")
     for b in bad:

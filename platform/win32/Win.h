@@ -1,6 +1,8 @@
 #pragma once
-// The system's headers, first in every file of this backend: their macros must win over the
-// toolkit's fallback constants, and two of their macros would rename the toolkit's own names.
+// The system's headers, first in every file of this backend. The toolkit's headers that such
+// a file includes after them name none of the system's macros (its constants are in
+// platform/WinConst.h, which these files never include), but for two functions of the
+// toolkit's that keep the system's own names: the macros would rename them to ...A.
 #include <windows.h>
 #include <windowsx.h>
 #include <shellapi.h>

@@ -1,4 +1,33 @@
+// The one file that sees the toolkit's constants and the system's together: the toolkit's
+// values are copied before <windows.h> turns their names into its macros, then compared.
+#include <cstdint>
+
+#include "platform/WinConst.h"
+
+// HKEY_CURRENT_USER is missing: the system's is a pointer, which no constant can compare.
+#define DIVO_SYSTEM_NAMES(X) \
+    X(WM_CLOSE) X(WM_CONTEXTMENU) X(WM_LBUTTONDOWN) X(WM_LBUTTONDBLCLK) \
+    X(WM_RBUTTONDOWN) X(WM_RBUTTONDBLCLK) X(WM_MBUTTONDOWN) X(WM_MBUTTONDBLCLK) \
+    X(WM_APP) X(MB_OK) X(MB_ICONERROR) X(SW_HIDE) \
+    X(NIM_ADD) X(NIM_DELETE) X(NIF_MESSAGE) X(NIF_ICON) \
+    X(NIF_TIP) X(WINDING) X(RGN_XOR) X(ERROR)
+
+namespace {
+#define DIVO_INDEX(name) Index_##name,
+#define DIVO_VALUE(name) static_cast<std::int64_t>(name),
+enum { DIVO_SYSTEM_NAMES(DIVO_INDEX) };
+constexpr std::int64_t ToolkitValues[] = {DIVO_SYSTEM_NAMES(DIVO_VALUE)};
+}  // namespace
+
 #include "platform/win32/Win.h"
+
+#define DIVO_CHECK(name) \
+    static_assert(ToolkitValues[Index_##name] == static_cast<std::int64_t>(name), #name " differs from the system's");
+DIVO_SYSTEM_NAMES(DIVO_CHECK)
+#undef DIVO_CHECK
+#undef DIVO_VALUE
+#undef DIVO_INDEX
+#undef DIVO_SYSTEM_NAMES
 
 #include <cstddef>
 #include <cstring>

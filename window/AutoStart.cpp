@@ -1,13 +1,9 @@
-#include "platform/Application.h"
 #include "platform/FileSystem.h"
-#include "platform/Registry.h"
 #include "platform/ShellLinkObject.h"
+#include "shortcut/StartupLink.h"
 #include "window/Divo.h"
 
 namespace {
-
-const std::string ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\";
-const std::string LinkName = "\\Blinkwood Divo.LNK";
 
 void StartupFolderMissing() {
     ShowMessage("Can't find the Startup folder: the registry names none and the shell can't tell where it is");
@@ -15,19 +11,7 @@ void StartupFolderMissing() {
 
 }  // namespace
 
-// Empty when neither the registry nor the shell names the Startup folder.
-std::string TForm1::GetStartupLinkPath() {
-    std::string folder;
-    {
-        TRegistry registry;
-        registry.RootKey = HKEY_CURRENT_USER;
-        registry.OpenKey(ShellFoldersKey, false);
-        folder = registry.ReadString("Startup");
-    }
-    // Without a folder the shortcut would land in the root of the current drive.
-    if (folder.empty()) folder = KnownStartupFolder().value_or(std::string());
-    return folder.empty() ? std::string() : folder + LinkName;
-}
+std::string TForm1::GetStartupLinkPath() { return StartupLinkPath(); }
 
 void TForm1::RefreshStartupLink(const std::string& Path) {
     ShellLink1->LinkFile = Path;

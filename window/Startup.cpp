@@ -44,9 +44,6 @@ void TForm1::FormShow(TObject*) {
     if (ShowWindow(Application->Handle(), SW_HIDE)) TaskbarCreated();
 }
 
-// Adds the icon; a shell that refuses it now (still starting at log-on) announces itself later.
-void TForm1::TaskbarCreated() { FTrayIconAdded = Shell_NotifyIconA(NIM_ADD, TrayIconData); }
-
 void TForm1::FormClose(TObject*, TCloseAction&) {
     Hide();
     SaveSettings();

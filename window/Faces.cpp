@@ -1,0 +1,68 @@
+#include "config/FaceDescription.h"
+#include "config/Settings.h"
+#include "platform/Exception.h"
+#include "window/Divo.h"
+
+bool TForm1::LoadFaceDescription(std::int32_t Number) {
+    TIniFile ini(SettingsFile);
+    if (!ReadFaceDescription(ini, NamesList->Lines[Number], FaceGeometry)) {
+        Application->MessageBox("Can't load selected face.\nPlease re-install the program.", FatalCaption);
+        CurrentFace = 0;
+        SaveSettings();
+        Application->Terminate();
+        return false;
+    }
+    return true;
+}
+
+void TForm1::SelectFace(std::int32_t Number) {
+    const std::int32_t onShow = CurrentFace;
+    CurrentFace = Number;
+    const std::string path = ".\\faces\\" + std::to_string(Number) + ".bmp";
+    try {
+        Face->Picture.LoadFromFile(path);
+    } catch (const EFOpenError&) {
+        Application->MessageBox("Missing image file.\nPlease re-install the program.", FatalCaption);
+        CurrentFace = 0;
+        SaveSettings();
+        Application->Terminate();
+    } catch (const EInvalidGraphic& e) {
+        // A broken picture must not become the face to start with: stay on the one on show.
+        CurrentFace = onShow;
+        if (CurrentFace >= 0 && CurrentFace < Select1->Count()) Select1->Items(CurrentFace)->SetChecked(true);
+        Application->ShowException(e);
+        return;
+    }
+    SetHeight(Face->Height());
+    SetWidth(Face->Width());
+    if (LoadFaceDescription(Number)) {
+        for (TShape* p : {Pupil1, Pupil2}) p->SetBounds(p->Left(), p->Top(), FaceGeometry.PupW, FaceGeometry.PupH);
+    }
+    PlaceOverlays();
+    ApplyFaceRegion();
+}
+
+void TForm1::ApplyFaceRegion() {
+    const TFaceGeometry& g = FaceGeometry;
+    auto polygon = [&](int r) { return CreatePolygonRgn(g.RegionPoints[r], g.RegionPointCount[r], WINDING); };
+    TRegion shape;
+    if (g.RegionPointCount[0] >= 3) {
+        shape = polygon(0);
+    } else {
+        // No outline to speak of: the whole picture shows.
+        const TPoint all[4] = {{0, 0}, {Width(), 0}, {Width(), Height()}, {0, Height()}};
+        shape = CreatePolygonRgn(all, 4, WINDING);
+    }
+    for (std::int32_t r = 1; r < g.NumRegs; ++r) {
+        if (g.RegionPointCount[r] < 3) continue;  // encloses nothing
+        const TRegion next = polygon(r);
+        CombineRgn(shape, shape, next, RGN_XOR);
+    }
+    if (SetWindowRgn(Handle(), shape, true) == 0) ShowMessage("Internal Error\nCan't create complex region");
+}
+
+void TForm1::GuyClick(TObject* Sender) {
+    auto* item = static_cast<TMenuItem*>(Sender);
+    item->SetChecked(true);
+    SelectFace(static_cast<std::int32_t>(item->Tag));
+}

@@ -1,0 +1,84 @@
+#include <limits>
+
+#include "eyes/Expressions.h"
+#include "eyes/Pupils.h"
+#include "platform/Exception.h"
+#include "platform/Random.h"
+#include "window/Divo.h"
+
+void TForm1::Timer1Timer(TObject*) {
+    TPoint cursor;
+    try {
+        cursor = Mouse->CursorPos();
+    } catch (const EOSError&) {
+        return;  // a locked workstation hides the cursor; try again next tick, silently
+    }
+    const TPupilPlacement p = PlacePupils(cursor.x, cursor.y, Left(), Top(), FaceGeometry);
+    Pupil1->SetTop(p.Top1);
+    Pupil2->SetTop(p.Top2);
+    Pupil1->SetLeft(p.Left1);
+    Pupil2->SetLeft(p.Left2);
+    // A face without expressions counts on for as long as it is shown: never past the top.
+    if (TickCount < std::numeric_limits<std::int32_t>::max()) ++TickCount;
+    if (FaceGeometry.HasExpressions && TickCount == ExpressionTicks) PickExpression();
+}
+
+void TForm1::PlaceOverlays() {
+    if (!FaceGeometry.HasExpressions) {
+        for (TImage* overlay : {Mouth1, Mouth2, Mouth3, Leye, Reye, Elbow1, Elbow2}) overlay->Hide();
+        return;
+    }
+    const TOverlayLayout l = LayOutOverlays(FaceGeometry, CurrentFace);
+    Mouth1->SetTop(l.Mouth1.y);
+    Mouth2->SetTop(l.Mouth2.y);
+    Mouth3->SetTop(l.Mouth3.y);
+    Mouth1->SetLeft(l.Mouth1.x);
+    Mouth2->SetLeft(l.Mouth2.x);
+    Mouth3->SetLeft(l.Mouth3.x);
+    Leye->SetLeft(l.Leye.x);
+    Leye->SetTop(l.Leye.y);
+    Reye->SetTop(l.Reye.y);
+    Reye->SetLeft(l.Reye.x);
+    Elbow1->SetTop(l.Elbow1.y);
+    Elbow2->SetTop(l.Elbow2.y);
+    Elbow2->SetLeft(l.Elbow2.x);
+    Elbow1->SetLeft(l.Elbow1.x);
+    PickExpression();
+}
+
+void TForm1::PickExpression() {
+    TickCount = 0;
+    const std::int32_t first = Random();
+    const std::int32_t second = Random();
+    const TExpressionPick pick = PickFromDraws(first, second);
+    ExpressionTicks = pick.Ticks;
+    switch (pick.Expression) {
+        case 0:
+            Mouth1->Show();
+            Elbow1->Hide();
+            Elbow2->Hide();
+            Mouth2->Hide();
+            Mouth3->Hide();
+            Leye->Show();
+            Reye->Show();
+            break;
+        case 1:
+            Mouth2->Show();
+            Elbow1->Hide();
+            Elbow2->Hide();
+            Mouth3->Hide();
+            Mouth1->Hide();
+            Leye->Hide();
+            Reye->Hide();
+            break;
+        default:
+            Mouth3->Show();
+            Elbow1->Show();
+            Elbow2->Show();
+            Mouth1->Hide();
+            Mouth2->Hide();
+            Leye->Hide();
+            Reye->Hide();
+            break;
+    }
+}
