@@ -1,12 +1,14 @@
 #pragma once
 // What the files of the Windows backend share.
 #include "platform/win32/Win.h"
+// Kept first, apart from the rest: the system's macros must win (see Win.h).
 
 #include <cstdint>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Types.h"
@@ -15,8 +17,15 @@
 class TForm;
 class TTimer;
 
+// A font made for the labels of one form.
+struct TLabelFont {
+    TFont font;
+    TFontHandle handle;
+};
+
 struct TNativeWindow {
     TForm* form = nullptr;
+    std::vector<TLabelFont> labelFonts;  // outlive the window that draws with them
     TWindowHandle window;
     TWindowHandle tooltip;  // destroyed before the window that owns it
     std::string hint;       // the text under the cursor, kept alive for the tooltip to read

@@ -1,4 +1,8 @@
 #include "platform/win32/Win.h"
+// Kept first, apart from the rest: the system's macros must win (see Win.h).
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -21,7 +25,35 @@ TFontHandle CreateFontFor(const TFont& font) {
     return f;
 }
 
+namespace {
+
+// The fields a font is made of; the colour is the device context's.
+bool SameFace(const TFont& a, const TFont& b) { return a.Name == b.Name && a.Height == b.Height && a.Bold == b.Bold; }
+
+bool UsedByALabel(const TForm& form, const TFont& font) {
+    return std::any_of(form.Controls().begin(), form.Controls().end(), [&](const TControl* c) {
+        const auto* label = dynamic_cast<const TLabel*>(c);
+        return label && SameFace(label->Font, font);
+    });
+}
+
+// Made the first time a label of the form asks for it. Fonts that no label uses any more go then, so that
+// changing a label's font again and again piles none up.
+HFONT LabelFont(TNativeWindow& w, const TForm& form, const TFont& font) {
+    std::vector<TLabelFont>& fonts = w.labelFonts;
+    const auto found =
+        std::find_if(fonts.begin(), fonts.end(), [&](const TLabelFont& f) { return SameFace(f.font, font); });
+    if (found != fonts.end()) return found->handle.Get();
+    TFontHandle made = CreateFontFor(font);
+    std::erase_if(fonts, [&](const TLabelFont& f) { return !UsedByALabel(form, f.font); });
+    fonts.push_back({font, std::move(made)});
+    return fonts.back().handle.Get();
+}
+
+}  // namespace
+
 void DrawLabels(TForm& form, HDC dc, const RECT& area) {
+    TNativeWindow& window = *form.NativeWindow();
     ::SetBkMode(dc, TRANSPARENT);
     for (const TControl* c : form.Controls()) {
         const auto* label = dynamic_cast<const TLabel*>(c);
@@ -34,8 +66,7 @@ void DrawLabels(TForm& form, HDC dc, const RECT& area) {
             ::SetDCBrushColor(dc, back);
             ::FillRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
         }
-        const TFontHandle font = CreateFontFor(label->Font);
-        const TSelection selected(dc, font.Get());
+        const TSelection selected(dc, LabelFont(window, form, label->Font));
         ::SetTextColor(dc, ColorRef(label->Font.Color));
         const UINT align = label->Alignment == TAlignment::taRightJustify ? DT_RIGHT
                            : label->Alignment == TAlignment::taCenter     ? DT_CENTER
