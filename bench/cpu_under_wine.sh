@@ -7,8 +7,9 @@ source "$root/tests/e2e/lib.sh"
 private_session
 folder "$work/run" $'Guy=0\nX=400\nY=300'
 start_divo "$work/run"
-pid=$(pgrep -f 'divo.exe' | head -1)
+pid=$divo_pid
 sleep 2
+[ -r "/proc/$pid/stat" ] || { echo "divo.exe ended" >&2; exit 1; }
 
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)

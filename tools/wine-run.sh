@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the project's throwaway prefix, without Wine's chatter.
+set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$here/tools/wine-env.sh"
 export WINEPREFIX="${WINEPREFIX:-$here/build/wineprefix}"
 "$here/tools/wine-prefix.sh"
-exec /usr/lib/wine/wine "$@"
+exec "$WINE" "$@"

@@ -2,16 +2,15 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 exe="$root/build/win32/divo.exe"
 out="$root/build/e2e"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$root/tools/wine-env.sh"
 template="$root/build/wineprefix"
 divo_pid=""
 
 # A fresh prefix copied from the template, so no run sees another's registry or shortcuts.
 fresh_prefix() {
-  WINEPREFIX=$template "$root/tools/wine-prefix.sh"
+  WINEPREFIX=$template "$root/tools/wine-prefix.sh" || return 1
   export WINEPREFIX="$1"
-  rm -rf "$WINEPREFIX"
-  cp -a "$template" "$WINEPREFIX"
+  rm -rf "$WINEPREFIX" && cp -a "$template" "$WINEPREFIX"
 }
 
 # A working folder with the shipped faces and texts; $2, when given, replaces [Settings].
@@ -31,8 +30,10 @@ PY
   fi
 }
 
-start_divo() {  # in folder $1
-  (cd "$1" && exec /usr/lib/wine/wine "$exe" 2>>"$out/wine.log") &
+# Starts divo.exe in folder $1; divo_pid is its process: the loader becomes the program.
+start_divo() {
+  mkdir -p "$out"
+  (cd "$1" && exec "$WINE" "$exe" 2>>"$out/wine.log") &
   divo_pid=$!
   wait_for "face window" face_window >/dev/null
 }
@@ -41,9 +42,9 @@ face_window() { xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head
 
 running() { [ -n "$divo_pid" ] && kill -0 "$divo_pid" 2>/dev/null; }
 
-stop_divo() {
-  wineserver -k 2>/dev/null
-  [ -n "$divo_pid" ] && wait "$divo_pid" 2>/dev/null
+stop_divo() {  # never fails: it runs in EXIT traps
+  wineserver -k 2>/dev/null || true
+  if [ -n "$divo_pid" ]; then wait "$divo_pid" 2>/dev/null || true; fi
   divo_pid=""
 }
 

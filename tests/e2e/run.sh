@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: the real divo.exe under Wine in a virtual display, driven with xdotool like a
-# user, looked at through screenshots (left in build/e2e). Prints "e2e: N passed, N failed".
-set -uo pipefail
+# user, looked at through screenshots (left in build/e2e). Prints "e2e: N passed, N failed"
+# and fails when any scenario did.
+set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 source "$root/tools/display.sh"
@@ -12,15 +13,22 @@ rm -rf "$out"; mkdir -p "$out"
 passed=0 failed=0 failures=""
 
 scenario() {
-  local name=$1
+  local name=$1 rc=0
   echo "-- $name"
-  fresh_prefix "$work/prefix"
-  ( set -eE; trap 'echo "   failed at: $BASH_COMMAND" >&2' ERR; "$name" )
-  if [ $? -eq 0 ]; then
+  if fresh_prefix "$work/prefix"; then
+    # Not as an if or || operand: there bash would ignore set -e inside the scenario.
+    set +e
+    ( set -eE; trap 'echo "   failed at: $BASH_COMMAND" >&2' ERR; "$name" )
+    rc=$?
+    set -e
+  else
+    echo "   no fresh Wine prefix" >&2; rc=1
+  fi
+  if [ "$rc" -eq 0 ]; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1)); failures="$failures $name"
-    shot "FAILED-$name"
+    shot "FAILED-$name" || true
     echo "   FAILED (screenshot build/e2e/FAILED-$name.png)"
   fi
   stop_divo
@@ -30,5 +38,6 @@ for f in "$here"/scenarios/*.sh; do source "$f"; done
 # E2E_ONLY=pattern runs the scenarios whose names match.
 for s in $(declare -F | awk '{print $3}' | grep '^e2e_' | grep -E "${E2E_ONLY:-.}"); do scenario "$s"; done
 
-[ -n "$failures" ] && echo "failed:$failures"
+if [ -n "$failures" ]; then echo "failed:$failures"; fi
 echo "e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -97,7 +97,7 @@ Y=300'
 e2e_a_missing_picture_is_fatal_and_face_0_is_kept_for_next_time() {
   folder "$work/run" $'Guy=3\nX=100\nY=100'
   rm "$work/run/faces/3.bmp"
-  (cd "$work/run" && exec /usr/lib/wine/wine "$exe") &
+  (cd "$work/run" && exec "$WINE" "$exe") &
   divo_pid=$!
   local box; box=$(wait_for "message box" xdotool search --onlyvisible --name '^Fatal Error$')
   sleep 0.3; shot missing-picture
