@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/Menus.h"
 #include "platform/Native.h"
+#include "platform/WinConst.h"
 
 void TNativeWindowDeleter::operator()(TNativeWindow* w) const { native::DestroyFormWindow(w); }
 
@@ -59,11 +60,18 @@ int TForm::ShowModal() {
     const bool applicationShown = native::ApplicationWindowVisible();
     FModalResult = mrNone;
     FModal = true;
+    // Whatever ends the modal loop, the form can be shown again afterwards.
+    struct TModalEnd {
+        TForm& form;
+        bool applicationShown;
+        ~TModalEnd() {
+            form.FModal = false;
+            form.Hide();
+            if (!applicationShown) native::HideApplicationWindow();
+        }
+    } end{*this, applicationShown};
     Show();
     native::RunModal(*this);
-    FModal = false;
-    Hide();
-    if (!applicationShown) native::HideApplicationWindow();
     return FModalResult;
 }
 
@@ -87,7 +95,32 @@ void TForm::Close() {
 
 void TForm::Dispatch(TMessage& Message) { DefaultHandler(Message); }
 
-void TForm::DefaultHandler(TMessage& Message) { native::FormDefaultHandler(*this, Message); }
+// The messages every backend delivers become the form's events here; the rest is the backend's.
+void TForm::DefaultHandler(TMessage& Message) {
+    const auto press = [&](TMouseButton button) {
+        // The MK_ flags of the press stand for the shift state.
+        MouseDown(button, static_cast<TShiftState>(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
+    };
+    switch (Message.Msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: press(TMouseButton::mbLeft); return;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK: press(TMouseButton::mbRight); return;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: press(TMouseButton::mbMiddle); return;
+        case WM_CONTEXTMENU:
+            // From the keyboard (Shift+F10, the menu key) the message carries no point.
+            if (Message.LParam == -1) {
+                const TPoint at = native::CursorPos();
+                ContextPopup(at.x, at.y);
+            } else {
+                ContextPopup(LParamX(Message.LParam), LParamY(Message.LParam));
+            }
+            return;
+        case WM_CLOSE: Close(); return;
+        default: native::FormDefaultHandler(*this, Message);
+    }
+}
 
 void TForm::DoCreate() {
     try {

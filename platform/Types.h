@@ -55,3 +55,10 @@ struct TMessage {
     std::intptr_t LParam = 0;
     std::intptr_t Result = 0;
 };
+
+// A point in a mouse message's LParam: signed 16-bit x low, y high, as the system packs it.
+constexpr std::intptr_t MakeLParam(std::int32_t x, std::int32_t y) {
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+}
+constexpr std::int32_t LParamX(std::intptr_t lp) { return static_cast<std::int16_t>(lp & 0xFFFF); }
+constexpr std::int32_t LParamY(std::intptr_t lp) { return static_cast<std::int16_t>((lp >> 16) & 0xFFFF); }

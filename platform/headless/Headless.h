@@ -47,6 +47,10 @@ bool ApplicationWindowVisible();
 bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y);
 // Delivers a message through the form's dispatch, with the message loop's error report.
 void Send(TForm& form, TMessage m);
+// The mouse moves over the form to the point, in form coordinates.
+void MoveMouse(TForm& form, std::int32_t x, std::int32_t y);
+// What the form's hint window shows for where the mouse last moved: empty when nothing.
+std::string ShownHint(const TForm& form);
 
 // Chooses the item of an opened popup menu (nullptr: the user clicked elsewhere).
 void SetPopupChoice(std::function<TMenuItem*(TPopupMenu& menu, TPoint at)> choose);

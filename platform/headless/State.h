@@ -19,6 +19,7 @@ struct TNativeWindow {
     bool visible = false;
     std::vector<TRect> dirty;
     std::optional<TPixelMask> region;
+    std::string hint;  // what the hint window shows
 };
 
 struct TNativeTimer {
@@ -70,5 +71,7 @@ std::string Lower(std::string s);
 void Record(std::string entry);
 // Runs an event as the message loop would: an escaping error gets the default report.
 void Deliver(const std::function<void()>& event);
+// The hint window follows the mouse.
+void MouseMoved(TNativeWindow& w, std::int32_t x, std::int32_t y);
 
 }  // namespace Headless

@@ -42,6 +42,8 @@ bool Shell_NotifyIconA(std::uint32_t Message, const TNotifyIconData& Data) {
     return true;
 }
 
+void TNativeRegionDeleter::operator()(TNativeRegion* r) const { delete r; }
+
 TRegion CreatePolygonRgn(const TPoint* Points, int Count, int) {
     return TRegion(new TNativeRegion{FillPolygon(Points, Count)});
 }

@@ -92,23 +92,8 @@ void Paint(TForm& form, HWND wnd) {
                         r.Left, 0, 0, static_cast<UINT>(r.Height()), surface.Row(r.Top), &bi, DIB_RGB_COLORS);
 }
 
-void MouseDown(TForm& form, TMouseButton button, const TMessage& m) {
-    // The MK_ flags of the press stand for the shift state.
-    form.MouseDown(button, static_cast<TShiftState>(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-}
-
 void MouseMove(TNativeWindow& w, const TMessage& m) {
     win32::MouseMoved(w, POINT{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
-}
-
-void ContextMenu(TForm& form, const TMessage& m) {
-    // From the keyboard (Shift+F10, the menu key) the message carries no point.
-    if (m.LParam == -1) {
-        const TPoint at = native::CursorPos();
-        form.ContextPopup(at.x, at.y);
-    } else {
-        form.ContextPopup(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-    }
 }
 
 }  // namespace
@@ -161,15 +146,7 @@ void FormDefaultHandler(TForm& form, TMessage& m) {
     switch (m.Msg) {
     case WM_ERASEBKGND: m.Result = 1; return;  // the paint covers everything: never flicker
     case WM_PAINT: Paint(form, Wnd(*w)); return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: MouseDown(form, TMouseButton::mbLeft, m); return;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: MouseDown(form, TMouseButton::mbRight, m); return;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK: MouseDown(form, TMouseButton::mbMiddle, m); return;
     case WM_MOUSEMOVE: MouseMove(*w, m); break;
-    case WM_CONTEXTMENU: ContextMenu(form, m); return;
-    case WM_CLOSE: form.Close(); return;
     case WM_COMMAND:
         if (win32::ControlCommand(form, m.WParam, m.LParam)) return;
         break;

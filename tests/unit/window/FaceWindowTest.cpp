@@ -86,21 +86,32 @@ TEST_F(FaceWindowTest, ARefusedTrayIconIsAddedWhenTheShellComesUp) {
     EXPECT_TRUE(Headless::TrayIconPresent());
 }
 
-TEST_F(FaceWindowTest, ExitSavesAndRemovesTheIcon) {
-    Faces();
-    TForm1& f = Start();
-    app->Run();
-    f.SetBounds(-40, 900, f.Width(), f.Height());
-    Headless::ClearLog();
-    f.Exit1->Click();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini",
-                                               "NotifyIcon delete", "Terminate"}));
-    EXPECT_FALSE(Headless::WindowVisible(f.Handle()));
-    EXPECT_FALSE(Headless::TrayIconPresent());
-    TIniFile ini("./glimsy.ini");
-    EXPECT_EQ(ini.ReadInteger("Settings", "Guy", -1), 1);
-    EXPECT_EQ(ini.ReadInteger("Settings", "X", 0), -40);
-    EXPECT_EQ(ini.ReadInteger("Settings", "Y", 0), 900);
+TEST_F(FaceWindowTest, ExitAndTheSystemsCloseMessageSaveAndRemoveTheIcon) {
+    const struct {
+        const char* how;
+        std::function<void(TForm1&)> close;
+    } ways[] = {
+        {"Exit", [](TForm1& f) { f.Exit1->Click(); }},
+        {"WM_CLOSE", [](TForm1& f) { Headless::Send(f, {WM_CLOSE, 0, 0, 0}); }},
+    };
+    for (const auto& way : ways) {
+        Headless::Reset();
+        Faces();
+        TForm1& f = Start();
+        app->Run();
+        f.SetBounds(-40, 900, f.Width(), f.Height());
+        Headless::ClearLog();
+        way.close(f);
+        EXPECT_EQ(Log(), (std::vector<std::string>{"Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini",
+                                                   "NotifyIcon delete", "Terminate"}))
+            << way.how;
+        EXPECT_FALSE(Headless::WindowVisible(f.Handle()));
+        EXPECT_FALSE(Headless::TrayIconPresent());
+        TIniFile ini("./glimsy.ini");
+        EXPECT_EQ(ini.ReadInteger("Settings", "Guy", -1), 1);
+        EXPECT_EQ(ini.ReadInteger("Settings", "X", 0), -40);
+        EXPECT_EQ(ini.ReadInteger("Settings", "Y", 0), 900);
+    }
 }
 
 TEST_F(FaceWindowTest, NoSettingsFileReportsEachFailureAndEndsAfterStartUp) {
@@ -226,6 +237,25 @@ TEST_F(FaceWindowTest, ARightClickOnTheFaceOpensTheMenuAtTheClick) {
     EXPECT_EQ(Log().back(), "Popup 310,210");
     EXPECT_EQ(chosen, f.Move1);
     EXPECT_TRUE(f.MoveTimer->Enabled());
+}
+
+TEST_F(FaceWindowTest, TheMenuKeyOpensTheMenuAtTheCursor) {
+    Faces();
+    TForm1& f = Start();
+    app->Run();
+    Headless::SetCursorPos(700, 20);
+    Headless::ClearLog();
+    // Shift+F10 or the menu key: the message carries no point.
+    Headless::Send(f, {WM_CONTEXTMENU, f.Handle(), -1, 0});
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Popup 700,20"}));
+}
+
+TEST_F(FaceWindowTest, RestingOnTheFaceShowsTheHint) {
+    Faces();
+    TForm1& f = Start();
+    app->Run();
+    Headless::MoveMouse(f, 10, 10);
+    EXPECT_EQ(Headless::ShownHint(f), "Right click for menu");
 }
 
 TEST_F(FaceWindowTest, MenuItems) {

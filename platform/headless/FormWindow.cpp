@@ -1,0 +1,54 @@
+#include "platform/Forms.h"
+#include "platform/Native.h"
+#include "platform/WinConst.h"
+#include "platform/headless/State.h"
+
+using namespace Headless;
+
+namespace native {
+
+TNativeWindow* CreateFormWindow(TForm& form) {
+    auto* w = new TNativeWindow;
+    w->form = &form;
+    w->handle = M().nextHandle++;
+    M().windows[w->handle] = w;
+    return w;
+}
+
+void DestroyFormWindow(TNativeWindow* w) {
+    if (!w) return;
+    M().windows.erase(w->handle);
+    delete w;
+}
+
+THandle FormHandle(const TNativeWindow* w) { return w->handle; }
+void SetFormBounds(TNativeWindow* w, const TRect& r) { w->bounds = r; }
+void SetFormVisible(TNativeWindow* w, bool visible) {
+    w->visible = visible;
+    if (visible) w->dirty = {TRect{0, 0, w->bounds.Width(), w->bounds.Height()}};
+}
+
+void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
+    // Merge with what overlaps, as the system's update region would.
+    TRect merged = r;
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = w->dirty.begin(); it != w->dirty.end(); ++it) {
+            if (!merged.Intersect(*it).IsEmpty()) {
+                merged = merged.Union(*it);
+                w->dirty.erase(it);
+                again = true;
+                break;
+            }
+        }
+    }
+    w->dirty.push_back(merged);
+}
+
+void FormDefaultHandler(TForm& form, TMessage& m) {
+    m.Result = 0;
+    TNativeWindow* w = form.NativeWindow();
+    if (w && m.Msg == WM_MOUSEMOVE) MouseMoved(*w, LParamX(m.LParam), LParamY(m.LParam));
+}
+
+}  // namespace native

@@ -1,0 +1,128 @@
+// What only tests use: setting the machine up, driving it and reading it back.
+#include "platform/headless/Headless.h"
+
+#include "platform/WinConst.h"
+#include "platform/headless/ShellLinkRecorder.h"
+#include "platform/headless/State.h"
+
+namespace Headless {
+
+void Reset() {
+    Machine& m = M();
+    // Windows and timers belong to live objects; keep them, reset the rest.
+    auto windows = std::move(m.windows);
+    auto timers = std::move(m.timers);
+    m = Machine();
+    m.windows = std::move(windows);
+    m.timers = std::move(timers);
+    ShellLinks::Reset();
+}
+
+const std::vector<std::string>& Log() { return M().log; }
+void ClearLog() { M().log.clear(); }
+void SetScreenSize(std::int32_t w, std::int32_t h) {
+    M().screen = {w, h};
+    M().desktop = {0, 0, w, h};
+}
+void SetDesktopRect(const TRect& r) { M().desktop = r; }
+void SetCursorPos(std::int32_t x, std::int32_t y) { M().cursor = {x, y}; }
+void SetCursorAvailable(bool available) { M().cursorAvailable = available; }
+void SetExeName(const std::string& path) { M().exeName = path; }
+std::uint64_t Now() { return M().now; }
+
+void AdvanceTime(std::uint32_t ms) {
+    Machine& m = M();
+    const std::uint64_t end = m.now + ms;
+    for (;;) {
+        TNativeTimer* next = nullptr;
+        for (TNativeTimer* t : m.timers)
+            if (t->due <= end && (!next || t->due < next->due)) next = t;
+        if (!next) break;
+        m.now = next->due;
+        next->due += next->interval;
+        TTimer* timer = next->timer;
+        Deliver([timer] { timer->Fire(); });
+        PaintPending();
+    }
+    m.now = end;
+}
+
+void PaintPending() {
+    for (auto& [handle, w] : M().windows) {
+        if (!w->visible) {
+            w->dirty.clear();
+            continue;
+        }
+        auto dirty = std::move(w->dirty);
+        w->dirty.clear();
+        for (const TRect& r : dirty) {
+            w->form->PaintRect(r);
+            M().painted += std::uint64_t(r.Width()) * std::uint64_t(r.Height());
+        }
+    }
+}
+
+std::uint64_t PaintedPixels() { return M().painted; }
+void ResetPaintedPixels() { M().painted = 0; }
+
+namespace {
+TNativeWindow* Find(THandle wnd) {
+    auto it = M().windows.find(wnd);
+    return it == M().windows.end() ? nullptr : it->second;
+}
+}  // namespace
+
+bool WindowVisible(THandle wnd) {
+    const TNativeWindow* w = Find(wnd);
+    return w && w->visible;
+}
+TRect WindowBounds(THandle wnd) {
+    const TNativeWindow* w = Find(wnd);
+    return w ? w->bounds : TRect{};
+}
+const TPixelMask* WindowRegion(THandle wnd) {
+    const TNativeWindow* w = Find(wnd);
+    return w && w->region ? &*w->region : nullptr;
+}
+bool ApplicationWindowVisible() { return M().appVisible; }
+
+bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y) {
+    const TNativeWindow* w = form.NativeWindow();
+    if (!w || !w->visible || x < 0 || y < 0 || x >= form.Width() || y >= form.Height()) return false;
+    if (w->region && !w->region->Contains(x, y)) return false;
+    // The system's messages: the press with its button's MK_ flag, and for the right button the
+    // context menu that the release brings, at the screen point.
+    static constexpr struct {
+        std::uint32_t message;
+        std::uintptr_t flag;
+    } presses[] = {{WM_LBUTTONDOWN, 0x0001}, {WM_RBUTTONDOWN, 0x0002}, {WM_MBUTTONDOWN, 0x0010}};
+    const auto& press = presses[static_cast<int>(button)];
+    Send(form, {press.message, press.flag, MakeLParam(x, y), 0});
+    if (button == TMouseButton::mbRight)
+        Send(form, {WM_CONTEXTMENU, form.Handle(), MakeLParam(form.Left() + x, form.Top() + y), 0});
+    return true;
+}
+
+void Send(TForm& form, TMessage m) {
+    Deliver([&] { form.Dispatch(m); });
+    PaintPending();
+}
+
+void MoveMouse(TForm& form, std::int32_t x, std::int32_t y) { Send(form, {WM_MOUSEMOVE, 0, MakeLParam(x, y), 0}); }
+
+void SetPopupChoice(std::function<TMenuItem*(TPopupMenu&, TPoint)> choose) { M().popupChoice = std::move(choose); }
+void SetMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
+    M().messageBoxHook = std::move(hook);
+}
+void SetNotifyIconResult(bool ok) { M().notifyOk = ok; }
+void SetModalHandler(std::function<void(TForm&)> handler) { M().modalHandler = std::move(handler); }
+void Click(TWinControl& control) {
+    Deliver([&] { control.Click(); });
+    PaintPending();
+}
+bool TrayIconPresent() { return M().trayPresent; }
+const TNotifyIconData& TrayIconData() { return M().tray; }
+void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; }
+void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
+
+}  // namespace Headless

@@ -1,0 +1,21 @@
+#include "platform/Native.h"
+#include "platform/Timers.h"
+#include "platform/headless/State.h"
+
+using namespace Headless;
+
+namespace native {
+
+TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs) {
+    auto* t = new TNativeTimer{&timer, intervalMs, M().now + intervalMs};
+    M().timers.push_back(t);
+    return t;
+}
+
+void StopTimer(TNativeTimer* t) {
+    if (!t) return;
+    std::erase(M().timers, t);
+    delete t;
+}
+
+}  // namespace native
