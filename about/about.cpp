@@ -10,7 +10,17 @@ TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
     Scaled = false;
     SetClientSize(544, 392);
     OnShow = [this](TObject* s) { FormShow(s); };
+    CreatePicturesAndLabels();
+    CreateControls();
 
+    Image2->Show();
+    Image4->Hide();
+    Language = 0;
+    TextKind = 0;
+    TextFiles = {"help.txt", "guida.txt", "ReadMe.txt", "Leggimi.txt"};
+}
+
+void TAboutBox::CreatePicturesAndLabels() {
     auto picture = [&](const char* name, std::int32_t l, std::int32_t t) {
         TImage* i = Create<TImage>(this);
         i->Name = name;
@@ -47,7 +57,10 @@ TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
     Label6 = label("Label6", 456, 152, 15, 16, "by");
     Label7 = label("Label7", 456, 176, 81, 16, "Tarnwell");
     Label7->Alignment = TAlignment::taCenter;
+}
 
+// The system's own controls, in tab order.
+void TAboutBox::CreateControls() {
     OKButton = Create<TButton>(this);
     OKButton->Name = "OKButton";
     OKButton->SetBounds(457, 358, 80, 30);
@@ -76,12 +89,6 @@ TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
     Radio1->OnClick = [this](TObject* s) { Radio1Click(s); };
     Radio2 = radio("Radio2", 56, 3);
     Radio2->OnClick = [this](TObject* s) { Radio2Click(s); };
-
-    Image2->Show();
-    Image4->Hide();
-    Language = 0;
-    TextKind = 0;
-    TextFiles = {"help.txt", "guida.txt", "ReadMe.txt", "Leggimi.txt"};
 }
 
 void TAboutBox::LoadText(int language) { Memo1->Lines.LoadFromFile(TextFiles[size_t(TextKind * 2 + language)]); }

@@ -10,21 +10,21 @@ class TAboutBox : public TForm {
 public:
     explicit TAboutBox(TComponent* AOwner);
 
-    TImage* Image1;
-    TImage* Image3;
-    TLabel* Label1;
-    TLabel* Label2;
-    TImage* Image2;
-    TImage* Image4;
-    TLabel* Label3;
-    TLabel* Label4;
-    TLabel* Label5;
-    TLabel* Label6;
-    TLabel* Label7;
+    TImage* Image1;  // the standing cartoon figure
+    TImage* Image3;  // the "Blinkwood" logo
+    TLabel* Label1;  // "English"
+    TLabel* Label2;  // "Italiano"
+    TImage* Image2;  // the arm pointing at English, shown while it is chosen
+    TImage* Image4;  // the arm pointing at Italiano
+    TLabel* Label3;  // "DIVO", its shadow
+    TLabel* Label4;  // "DIVO" in yellow, over the shadow
+    TLabel* Label5;  // the version, "2.0"
+    TLabel* Label6;  // "by"
+    TLabel* Label7;  // "Tarnwell"
     TButton* OKButton;
-    TMemo* Memo1;
-    TRadioButton* Radio1;
-    TRadioButton* Radio2;
+    TMemo* Memo1;  // the help or about text
+    TRadioButton* Radio1;  // English
+    TRadioButton* Radio2;  // Italian
 
     int TextKind = 0;  // 0 help, 1 about
     int Language = 0;  // 0 English, 1 Italian
@@ -35,6 +35,8 @@ public:
     void Radio2Click(TObject* Sender);
 
 private:
+    void CreatePicturesAndLabels();
+    void CreateControls();
     void LoadText(int language);
 };
 

@@ -343,71 +343,85 @@ private:
         }
     }
 
+    // Where an RLE decode stands: the next byte, and the pixel it writes next.
+    struct TRleCursor {
+        size_t pos;
+        int64_t x = 0, y = 0;  // y counts rows from the bottom
+    };
+    static std::string At(size_t p) { return " at byte " + Str(uint64_t(p)); }
+    void Need(const TRleCursor& c, size_t n, size_t start, const char* what) const {
+        if (Size - c.pos < n) Fail(std::string("RLE data ends inside ") + what + At(start));
+    }
+    void Room(const TRleCursor& c, int64_t n, size_t start) const {
+        if (c.y >= Rows) Fail("RLE data" + At(start) + " runs past the last row");
+        if (c.x + n > Width) Fail("RLE run" + At(start) + " passes the end of row " + Str(Rows - 1 - c.y));
+    }
+    void Put(TBitmap& bmp, TRleCursor& c, uint32_t colour) const {
+        bmp.Pixels[size_t(Rows - 1 - c.y) * size_t(Width) + size_t(c.x)] = colour;
+        ++c.x;
+    }
+    uint32_t Rgb(size_t p) const { return uint32_t(Data[p + 2]) << 16 | uint32_t(Data[p + 1]) << 8 | Data[p]; }
+
+    // count pixels of one colour (RLE4: two alternating colours).
+    void EncodedRun(TBitmap& bmp, TRleCursor& c, size_t start, unsigned count, unsigned value) const {
+        Room(c, count, start);
+        if (Coding == TCoding::Rle8) {
+            for (unsigned i = 0; i < count; ++i) Put(bmp, c, Palette[value]);
+        } else if (Coding == TCoding::Rle4) {
+            for (unsigned i = 0; i < count; ++i) Put(bmp, c, Palette[i % 2 ? value & 15 : value >> 4]);
+        } else {
+            Need(c, 2, start, "a run");
+            const uint32_t colour = Rgb(c.pos - 1);
+            c.pos += 2;
+            for (unsigned i = 0; i < count; ++i) Put(bmp, c, colour);
+        }
+    }
+
+    // count pixels given one by one.
+    void LiteralRun(TBitmap& bmp, TRleCursor& c, size_t start, unsigned count) const {
+        const size_t bytes = Coding == TCoding::Rle8   ? count
+                             : Coding == TCoding::Rle4 ? (count + 1) / 2
+                                                       : 3 * count;
+        Need(c, bytes, start, "a literal run");
+        Room(c, count, start);
+        for (unsigned i = 0; i < count; ++i) {
+            if (Coding == TCoding::Rle8)
+                Put(bmp, c, Palette[Data[c.pos + i]]);
+            else if (Coding == TCoding::Rle4)
+                Put(bmp, c, Palette[i % 2 ? Data[c.pos + i / 2] & 15 : Data[c.pos + i / 2] >> 4]);
+            else
+                Put(bmp, c, Rgb(c.pos + 3 * i));
+        }
+        // Literal runs are padded to an even length; a missing pad at the very end is tolerated.
+        c.pos += std::min(bytes + bytes % 2, Size - c.pos);
+    }
+
     // Skipped pixels (deltas, early ends of line or bitmap) stay black.
     void DecodeRle(TBitmap& bmp) const {
-        const int64_t w = Width;
-        size_t pos = Offset;
-        int64_t x = 0, y = 0;  // y counts rows from the bottom
-        const auto at = [&](size_t p) { return " at byte " + Str(uint64_t(p)); };
-        const auto need = [&](size_t n, size_t start, const char* what) {
-            if (Size - pos < n) Fail(std::string("RLE data ends inside ") + what + at(start));
-        };
-        const auto room = [&](int64_t n, size_t start) {
-            if (y >= Rows) Fail("RLE data" + at(start) + " runs past the last row");
-            if (x + n > w) Fail("RLE run" + at(start) + " passes the end of row " + Str(Rows - 1 - y));
-        };
-        const auto put = [&](uint32_t colour) {
-            bmp.Pixels[size_t(Rows - 1 - y) * size_t(w) + size_t(x)] = colour;
-            ++x;
-        };
-        const auto rgb = [&](size_t p) { return uint32_t(Data[p + 2]) << 16 | uint32_t(Data[p + 1]) << 8 | Data[p]; };
+        TRleCursor c{Offset};
         for (;;) {
-            const size_t start = pos;
-            if (Size - pos < 2) {
-                if (y >= Rows) return;  // every row was closed; only the end marker is missing
-                Fail("RLE data ends" + at(start) + " before the end-of-bitmap marker");
+            const size_t start = c.pos;
+            if (Size - c.pos < 2) {
+                if (c.y >= Rows) return;  // every row was closed; only the end marker is missing
+                Fail("RLE data ends" + At(start) + " before the end-of-bitmap marker");
             }
-            const unsigned count = Data[pos], value = Data[pos + 1];
-            pos += 2;
+            const unsigned count = Data[c.pos], value = Data[c.pos + 1];
+            c.pos += 2;
             if (count > 0) {
-                room(count, start);
-                if (Coding == TCoding::Rle8) {
-                    for (unsigned i = 0; i < count; ++i) put(Palette[value]);
-                } else if (Coding == TCoding::Rle4) {
-                    for (unsigned i = 0; i < count; ++i) put(Palette[i % 2 ? value & 15 : value >> 4]);
-                } else {
-                    need(2, start, "a run");
-                    const uint32_t colour = rgb(pos - 1);
-                    pos += 2;
-                    for (unsigned i = 0; i < count; ++i) put(colour);
-                }
-            } else if (value == 0) {
-                x = 0;
-                ++y;
-            } else if (value == 1) {
+                EncodedRun(bmp, c, start, count, value);
+            } else if (value == 0) {  // end of line
+                c.x = 0;
+                ++c.y;
+            } else if (value == 1) {  // end of bitmap
                 return;
             } else if (value == 2) {
-                need(2, start, "a delta");
-                x += Data[pos];
-                y += Data[pos + 1];
-                pos += 2;
-                if (x > w || y > Rows) Fail("RLE delta" + at(start) + " moves past the image");
+                Need(c, 2, start, "a delta");
+                c.x += Data[c.pos];
+                c.y += Data[c.pos + 1];
+                c.pos += 2;
+                if (c.x > Width || c.y > Rows) Fail("RLE delta" + At(start) + " moves past the image");
             } else {
-                const size_t bytes = Coding == TCoding::Rle8   ? value
-                                     : Coding == TCoding::Rle4 ? (value + 1) / 2
-                                                               : 3 * value;
-                need(bytes, start, "a literal run");
-                room(value, start);
-                for (unsigned i = 0; i < value; ++i) {
-                    if (Coding == TCoding::Rle8)
-                        put(Palette[Data[pos + i]]);
-                    else if (Coding == TCoding::Rle4)
-                        put(Palette[i % 2 ? Data[pos + i / 2] & 15 : Data[pos + i / 2] >> 4]);
-                    else
-                        put(rgb(pos + 3 * i));
-                }
-                // Literal runs are padded to an even length; a missing pad at the very end is tolerated.
-                pos += std::min(bytes + bytes % 2, Size - pos);
+                LiteralRun(bmp, c, start, value);
             }
         }
     }

@@ -14,7 +14,20 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
         FormMouseDown(s, b, sh, x, y);
     };
     OnMouseDown = mouseDown;
+    CreateControls(mouseDown);
+    CreateTimersAndMenu();
 
+    ShellLink1 = Create<TShellLink>(this);
+    ShellLink1->Name = "ShellLink1";
+    ShellLink1->IconIndex = 0;
+    ShellLink1->HotKey = 0;
+    ShellLink1->WindowState = TWindowState::wsNormal;
+
+    FTaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
+}
+
+// The face, the overlays and the pupils, back to front, and the hidden catalogue.
+void TForm1::CreateControls(const TMouseEvent& mouseDown) {
     auto image = [&](const char* name, bool autoSize, bool transparent, std::int32_t w, std::int32_t h) {
         TImage* i = Create<TImage>(this);
         i->Name = name;
@@ -51,7 +64,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     NamesList->Name = "NamesList";
     NamesList->WordWrap = false;
     NamesList->Hide();
+}
 
+void TForm1::CreateTimersAndMenu() {
     MoveTimer = Create<TTimer>(this);
     MoveTimer->SetEnabled(false);
     MoveTimer->SetInterval(50);
@@ -76,12 +91,4 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     About1 = item("&About...", [this](TObject* s) { About1Click(s); });
     Exit1 = item("&Exit", [this](TObject* s) { Exit1Click(s); });
     PopupMenu = PopupMenu1;
-
-    ShellLink1 = Create<TShellLink>(this);
-    ShellLink1->Name = "ShellLink1";
-    ShellLink1->IconIndex = 0;
-    ShellLink1->HotKey = 0;
-    ShellLink1->WindowState = TWindowState::wsNormal;
-
-    FTaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
 }

@@ -103,6 +103,8 @@ public:
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
 private:
+    void CreateControls(const TMouseEvent& mouseDown);
+    void CreateTimersAndMenu();
     void TaskbarCreated();
     std::uint32_t FTaskbarCreatedMessage = 0;
 };
