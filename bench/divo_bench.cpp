@@ -7,23 +7,13 @@
 #include "eyes/Pupils.h"
 #include "platform/Bmp.h"
 #include "platform/headless/Headless.h"
+#include "tests/support/ExampleFace.h"
 #include "window/Divo.h"
 
 namespace {
 
-TFaceGeometry Face() {
-    TFaceGeometry g;
-    g.LeftEyeX = 80;
-    g.RightEyeX = 120;
-    g.LeftEyeY = g.RightEyeY = 60;
-    g.Dim = 10;
-    g.Dim2 = 3;
-    g.DimY = 6;
-    return g;
-}
-
 void PlacePupilsCost(benchmark::State& state) {
-    const TFaceGeometry g = Face();
+    const TFaceGeometry g = ExampleFace();
     std::int32_t x = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(PlacePupils(x, 250, 400, 300, g));
@@ -37,7 +27,7 @@ void TickCost(benchmark::State& state) {
     Headless::Reset();
     TApplication app;
     TForm1* form = TComponent::Create<TForm1>(&app);
-    form->FaceGeometry = Face();
+    form->FaceGeometry = ExampleFace();
     form->SetBounds(400, 300, 200, 200);
     form->Show();
     std::int32_t x = 0;
@@ -55,7 +45,7 @@ void StillTickCost(benchmark::State& state) {
     Headless::Reset();
     TApplication app;
     TForm1* form = TComponent::Create<TForm1>(&app);
-    form->FaceGeometry = Face();
+    form->FaceGeometry = ExampleFace();
     form->Show();
     Headless::AdvanceTime(20);
     Headless::ResetPaintedPixels();

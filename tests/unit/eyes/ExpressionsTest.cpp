@@ -1,17 +1,14 @@
-#include "eyes/Expressions.h"
-
 #include <set>
 
+#include "eyes/Expressions.h"
 #include "platform/Random.h"
+#include "tests/support/ExampleFace.h"
 #include "tests/unit/Fixture.h"
 
 namespace {
 
 TFaceGeometry Eyes() {
-    TFaceGeometry g;
-    g.LeftEyeX = 80;
-    g.RightEyeX = 120;
-    g.LeftEyeY = g.RightEyeY = 60;
+    TFaceGeometry g = ExampleFace();
     g.HasExpressions = true;
     return g;
 }
@@ -36,7 +33,8 @@ TEST(LayOutOverlays, BrowsSinkWithTheFaceNumber) {
 
 TEST(PickFromDraws, Bounds) {
     const std::int32_t top = std::numeric_limits<std::int32_t>::max();
-    for (const auto& [a, b] : std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {99, 2}, {100, 3}, {top, top}}) {
+    for (const auto& [a, b] :
+         std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {99, 2}, {100, 3}, {top, top}}) {
         const TExpressionPick p = PickFromDraws(a, b);
         EXPECT_GE(p.Ticks, 100);
         EXPECT_LE(p.Ticks, 199);

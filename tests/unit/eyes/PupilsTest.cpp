@@ -1,19 +1,8 @@
 #include "eyes/Pupils.h"
-
+#include "tests/support/ExampleFace.h"
 #include "tests/unit/Fixture.h"
 
 namespace {
-
-TFaceGeometry ExampleFace() {
-    TFaceGeometry g;
-    g.LeftEyeX = 80;
-    g.RightEyeX = 120;
-    g.LeftEyeY = g.RightEyeY = 60;
-    g.Dim = 10;
-    g.Dim2 = 3;
-    g.DimY = 6;
-    return g;
-}
 
 TEST(PlacePupils, EveryCaseBitForBit) {
     // Window at 400, 300; eye centres 80 and 120 at y 60.
@@ -55,8 +44,13 @@ TEST(PlacePupils, ExtremePositionsStayDefined) {
     g.DimY = std::numeric_limits<std::int32_t>::min();
     const std::int32_t big = std::numeric_limits<std::int32_t>::max();
     const std::int32_t small = std::numeric_limits<std::int32_t>::min();
+    // The differences need 33 bits, and a negative DimY turns the vertical reach around: the
+    // pupils go a billion pixels up for a cursor far below.
     const TPupilPlacement p = PlacePupils(small, big, big, small, g);
-    EXPECT_LE(p.Top1, big);  // the point is no overflow under the sanitizer
+    EXPECT_EQ(p.Left1, 2147483639);
+    EXPECT_EQ(p.Top1, -1191209533);
+    EXPECT_EQ(p.Left2, 118);
+    EXPECT_EQ(p.Top2, -1518500157);
 }
 
 class TickTest : public DivoTest {};
