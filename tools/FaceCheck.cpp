@@ -1,15 +1,17 @@
 #include "tools/FaceCheck.h"
 
 #include <filesystem>
-#include <memory>
+#include <system_error>
 
+#include "config/FaceDescription.h"
+#include "config/Settings.h"
 #include "eyes/Expressions.h"
 #include "eyes/Pupils.h"
 #include "platform/Bmp.h"
+#include "platform/Controls.h"
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 #include "platform/PixelMask.h"
-#include "platform/headless/Headless.h"
-#include "window/Divo.h"
 
 namespace {
 
@@ -64,89 +66,133 @@ int PupilEscapes(const TBitmap& pic, const TFaceGeometry& g) {
     return escapes;
 }
 
+// An overlay picture as the face window loads it, and whether it leaves out its background.
+struct TOverlay {
+    const char* Name;
+    bool Transparent;
+    TPicture Picture;
+};
+
+std::vector<TOverlay> LoadOverlays() {
+    std::vector<TOverlay> overlays = {{"Mouth1", false, {}}, {"Mouth2", true, {}}, {"Mouth3", true, {}},
+                                      {"Leye", false, {}},   {"Reye", false, {}},  {"Elbow1", true, {}},
+                                      {"Elbow2", true, {}}};
+    for (TOverlay& o : overlays) o.Picture.LoadFromResourceName(o.Name);
+    return overlays;
+}
+
+// Whether an overlay placed at `at` draws the face pixel (x, y).
+bool Draws(const TOverlay& o, TPoint at, std::int32_t x, std::int32_t y) {
+    const TBitmap& b = o.Picture.Bitmap();
+    const std::int32_t bx = x - at.x, by = y - at.y;
+    if (bx < 0 || by < 0 || bx >= b.Width || by >= b.Height) return false;
+    return !o.Transparent || b.Pixel(bx, by) != b.Pixel(0, b.Height - 1);
+}
+
 std::vector<std::string> OverlaysOffSkin(const TBitmap& pic, const TPixelMask& outline, const TFaceGeometry& g,
-                                         int number, const TForm1& form) {
+                                         int number, const std::vector<TOverlay>& overlays) {
     const TOverlayLayout l = LayOutOverlays(g, number);
-    const struct {
-        const char* name;
-        TPoint at;
-        const TImage* image;
-    } overlays[] = {{"Mouth1", l.Mouth1, form.Mouth1}, {"Mouth2", l.Mouth2, form.Mouth2}, {"Mouth3", l.Mouth3, form.Mouth3},
-                    {"Leye", l.Leye, form.Leye},       {"Reye", l.Reye, form.Reye},       {"Elbow1", l.Elbow1, form.Elbow1},
-                    {"Elbow2", l.Elbow2, form.Elbow2}};
-    // Whether an overlay placed at `at` draws the face pixel (x, y).
-    auto draws = [](const TImage* image, TPoint at, std::int32_t x, std::int32_t y) {
-        const TBitmap& b = image->Picture.Bitmap();
-        const std::int32_t bx = x - at.x, by = y - at.y;
-        if (bx < 0 || by < 0 || bx >= b.Width || by >= b.Height) return false;
-        return !image->Transparent || b.Pixel(bx, by) != b.Pixel(0, b.Height - 1);
-    };
+    // In LoadOverlays' order.
+    const TPoint at[] = {l.Mouth1, l.Mouth2, l.Mouth3, l.Leye, l.Reye, l.Elbow1, l.Elbow2};
     std::vector<std::string> off;
-    for (const auto& o : overlays) {
-        const TBitmap& b = o.image->Picture.Bitmap();
+    for (std::size_t k = 0; k < overlays.size(); ++k) {
+        const TOverlay& o = overlays[k];
+        const TBitmap& b = o.Picture.Bitmap();
         bool ok = true;
         for (std::int32_t y = 0; y < b.Height; ++y)
             for (std::int32_t x = 0; x < b.Width; ++x) {
-                const std::int32_t px = o.at.x + x, py = o.at.y + y;
+                const std::int32_t px = at[k].x + x, py = at[k].y + y;
                 // An opaque overlay covers its rectangle: only its edge has to meet the skin.
                 const bool edge = x == 0 || y == 0 || x == b.Width - 1 || y == b.Height - 1;
-                if (!draws(o.image, o.at, px, py) || (!o.image->Transparent && !edge)) continue;
+                if (!Draws(o, at[k], px, py) || (!o.Transparent && !edge)) continue;
                 // A resting mouth that every mouth covers never shows beside an expression.
-                const bool covered = draws(form.Mouth1, l.Mouth1, px, py) && draws(form.Mouth2, l.Mouth2, px, py) &&
-                                     draws(form.Mouth3, l.Mouth3, px, py);
+                const bool covered = Draws(overlays[0], l.Mouth1, px, py) && Draws(overlays[1], l.Mouth2, px, py) &&
+                                     Draws(overlays[2], l.Mouth3, px, py);
                 if (!outline.Contains(px, py) || (pic.Pixel(px, py) != Skin && !covered)) ok = false;
             }
-        if (!ok) off.push_back(o.name);
+        if (!ok) off.push_back(o.Name);
     }
     return off;
+}
+
+// The program keeps MaxRegionPoints of a polygon and drops the rest, so the counts are read
+// here as the settings file declares them.
+std::vector<std::string> TooManyPoints(TIniFile& ini, const std::string& section, std::int32_t numRegs) {
+    const std::string counts = ini.ReadString(section, "NumPoints", "0");
+    std::vector<std::string> problems;
+    std::int32_t pos = 1;
+    for (std::int32_t r = 0; r < numRegs; ++r) {
+        const std::int32_t n = ReadNumber(counts, pos);
+        if (n > MaxRegionPoints)
+            problems.push_back("polygon " + std::to_string(r + 1) + " declares " + std::to_string(n) +
+                               " points, more than " + std::to_string(MaxRegionPoints));
+    }
+    return problems;
+}
+
+TFaceReport CheckFace(TIniFile& ini, const std::string& name, int number, TFaceGeometry& g,
+                      const std::vector<TOverlay>& overlays) {
+    TFaceReport r;
+    r.Number = number;
+    r.Name = name;
+    if (!ReadFaceDescription(ini, name, g)) {
+        r.Problems.push_back("no section [" + name + "]");
+        return r;
+    }
+    r.Problems = TooManyPoints(ini, name, g.NumRegs);
+    TBitmap pic;
+    try {
+        pic = LoadBmpFile("faces/" + std::to_string(number) + ".bmp");
+    } catch (const Exception& e) {
+        r.Problems.push_back(e.what());
+        return r;
+    }
+    const TPixelMask outline = Outline(g, pic.Width, pic.Height);
+    r.OutlineDisagreement = Disagreement(pic, outline);
+    r.PupilEscapes = PupilEscapes(pic, g);
+    if (g.HasExpressions) r.OverlaysOffSkin = OverlaysOffSkin(pic, outline, g, number, overlays);
+    return r;
+}
+
+// The working folder for the life of the object, then the one before, however the check ends.
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const std::string& folder) : FPrevious(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~TWorkingFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(FPrevious, ignored);
+    }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path FPrevious;
+};
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
 }
 
 }  // namespace
 
 std::vector<TFaceReport> CheckFaces(const std::string& folder) {
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    const std::vector<TOverlay> overlays = LoadOverlays();
+    const TWorkingFolder here(folder);
+    TIniFile ini(SettingsFile);
+    const TCatalogue catalogue = ReadCatalogue(ini);
+    TFaceGeometry g;  // carried from face to face, as the face window keeps it
     std::vector<TFaceReport> reports;
-    {
-        Headless::Reset();
-        TApplication app;
-        TForm1* form = TComponent::Create<TForm1>(&app);
-        form->LoadSettings();
-        for (int i = 0; i < form->FaceCount; ++i) {
-            TFaceReport r;
-            r.Number = i;
-            r.Name = form->NamesList->Lines[i];
-            Headless::ClearLog();
-            if (!form->LoadFaceDescription(i)) {
-                r.Problems.push_back("no section [" + r.Name + "]");
-                reports.push_back(r);
-                continue;
-            }
-            TBitmap pic;
-            try {
-                pic = LoadBmpFile("faces/" + std::to_string(i) + ".bmp");
-            } catch (const Exception& e) {
-                r.Problems.push_back(e.what());
-                reports.push_back(r);
-                continue;
-            }
-            const TFaceGeometry& g = form->FaceGeometry;
-            for (int k = 0; k < g.NumRegs; ++k)
-                if (g.RegionPointCount[k] > MaxRegionPoints) r.Problems.push_back("too many points");
-            const TPixelMask outline = Outline(g, pic.Width, pic.Height);
-            r.OutlineDisagreement = Disagreement(pic, outline);
-            r.PupilEscapes = PupilEscapes(pic, g);
-            if (g.HasExpressions) r.OverlaysOffSkin = OverlaysOffSkin(pic, outline, g, i, *form);
-            reports.push_back(r);
-        }
-        if (!Headless::Log().empty())
-            for (const auto& e : Headless::Log())
-                if (e.rfind("MessageBox", 0) == 0 && reports.empty()) {
-                    TFaceReport r;
-                    r.Problems.push_back(e);
-                    reports.push_back(r);
-                }
-    }
-    std::filesystem::current_path(previous);
+    for (std::size_t i = 0; i < catalogue.Names.size(); ++i)
+        reports.push_back(CheckFace(ini, catalogue.Names[i], int(i), g, overlays));
+    // What stops the program at start-up goes with the first face: the catalogue always has one.
+    std::vector<std::string> fatal;
+    if (!FileExists(SettingsFile)) fatal.push_back(OneLine(CorruptSettings));
+    for (const std::string& p : catalogue.Problems) fatal.push_back(OneLine(p));
+    std::vector<std::string>& first = reports.front().Problems;
+    first.insert(first.begin(), fatal.begin(), fatal.end());
     return reports;
 }

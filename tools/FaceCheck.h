@@ -9,11 +9,14 @@ struct TFaceReport {
     double OutlineDisagreement = 0;  // pixels where outline and picture differ, as a share of the face
     int PupilEscapes = 0;            // cursor positions for which a pupil box leaves its eye's white
     std::vector<std::string> OverlaysOffSkin;
-    std::vector<std::string> Problems;  // anything that stops the face from loading
-    bool Ok() const { return Problems.empty() && OutlineDisagreement <= 0.01 && PupilEscapes == 0 && OverlaysOffSkin.empty(); }
+    std::vector<std::string> Problems;  // what stops the face (or, on the first, the program) from loading whole
+    bool Ok() const {
+        return Problems.empty() && OutlineDisagreement <= 0.01 && PupilEscapes == 0 && OverlaysOffSkin.empty();
+    }
 };
 
 // Checks every face of the glimsy.ini in folder: loads its picture and section as the program
-// does and compares the outline with the picture's face pixels (everything not of the top-left
-// pixel's colour), the pupils' reach with the eye whites, and the overlays with the skin.
+// does, from that folder as the working one (restored afterwards, however the check ends), and
+// compares the outline with the picture's face pixels (everything not of the top-left pixel's
+// colour), the pupils' reach with the eye whites, and the overlays with the skin.
 std::vector<TFaceReport> CheckFaces(const std::string& folder);

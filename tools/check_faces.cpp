@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     const std::vector<TFaceReport> reports = CheckFaces(folder);
     bool ok = !reports.empty();
     for (const TFaceReport& r : reports) {
-        std::printf("%-3d %-32s outline %5.2f%%  pupil escapes %d", r.Number, r.Name.c_str(), r.OutlineDisagreement * 100,
-                    r.PupilEscapes);
+        std::printf("%-3d %-32s outline %5.2f%%  pupil escapes %d", r.Number, r.Name.c_str(),
+                    r.OutlineDisagreement * 100, r.PupilEscapes);
         for (const auto& o : r.OverlaysOffSkin) std::printf("  %s off the skin", o.c_str());
         for (const auto& p : r.Problems) std::printf("  %s", p.c_str());
         std::printf("  %s\n", r.Ok() ? "ok" : "FAILED");

@@ -19,7 +19,7 @@ MAY_INCLUDE = {
     "platform": set(),
     "platform/win32": {"platform"},
     "platform/headless": {"platform"},
-    "tools": {"window", "about", "shortcut", "config", "eyes", "platform", "platform/headless"},
+    "tools": {"config", "eyes", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
