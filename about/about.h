@@ -22,7 +22,7 @@ public:
     TLabel* Label6;  // "by"
     TLabel* Label7;  // "Tarnwell"
     TButton* OKButton;
-    TMemo* Memo1;  // the help or about text
+    TMemo* Memo1;          // the help or about text
     TRadioButton* Radio1;  // English
     TRadioButton* Radio2;  // Italian
 

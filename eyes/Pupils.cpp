@@ -13,8 +13,8 @@ std::int64_t TruncProduct(std::int64_t reach, float f) {
 }
 }  // namespace
 
-TPupilPlacement PlacePupils(std::int32_t CursorX, std::int32_t CursorY, std::int32_t WindowLeft,
-                            std::int32_t WindowTop, const TFaceGeometry& g) {
+TPupilPlacement PlacePupils(std::int32_t CursorX, std::int32_t CursorY, std::int32_t WindowLeft, std::int32_t WindowTop,
+                            const TFaceGeometry& g) {
     // 64-bit differences: no window position or face section can overflow them.
     std::int64_t dxL = std::int64_t(CursorX) - (std::int64_t(WindowLeft) + g.LeftEyeX);
     if (dxL == 0) dxL = 1;

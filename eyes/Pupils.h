@@ -11,5 +11,5 @@ struct TPupilPlacement {
 
 // Where both pupils go for a cursor and window position, in face coordinates. The angles,
 // sines and cosines are single precision and the products truncate: that decides the last pixel.
-TPupilPlacement PlacePupils(std::int32_t CursorX, std::int32_t CursorY, std::int32_t WindowLeft,
-                            std::int32_t WindowTop, const TFaceGeometry& Geometry);
+TPupilPlacement PlacePupils(std::int32_t CursorX, std::int32_t CursorY, std::int32_t WindowLeft, std::int32_t WindowTop,
+                            const TFaceGeometry& Geometry);

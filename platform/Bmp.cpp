@@ -379,9 +379,7 @@ private:
 
     // count pixels given one by one.
     void LiteralRun(TBitmap& bmp, TRleCursor& c, size_t start, unsigned count) const {
-        const size_t bytes = Coding == TCoding::Rle8   ? count
-                             : Coding == TCoding::Rle4 ? (count + 1) / 2
-                                                       : 3 * count;
+        const size_t bytes = Coding == TCoding::Rle8 ? count : Coding == TCoding::Rle4 ? (count + 1) / 2 : 3 * count;
         Need(c, bytes, start, "a literal run");
         Room(c, count, start);
         for (unsigned i = 0; i < count; ++i) {

@@ -5,7 +5,7 @@
 
 struct TBitmap {
     int32_t Width = 0, Height = 0;
-    std::vector<uint32_t> Pixels;   // 0x00RRGGBB, row-major, top row first
+    std::vector<uint32_t> Pixels;  // 0x00RRGGBB, row-major, top row first
     uint32_t Pixel(int32_t x, int32_t y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
     bool Empty() const { return Width == 0 || Height == 0; }
 };

@@ -59,8 +59,7 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner) {
 }
 
 void TImage::PictureChanged() {
-    if (AutoSize)
-        SetBounds(Left(), Top(), Picture.Width(), Picture.Height());
+    if (AutoSize) SetBounds(Left(), Top(), Picture.Width(), Picture.Height());
     Invalidate();
 }
 

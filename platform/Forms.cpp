@@ -103,11 +103,17 @@ void TForm::DefaultHandler(TMessage& Message) {
     };
     switch (Message.Msg) {
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: press(TMouseButton::mbLeft); return;
+        case WM_LBUTTONDBLCLK:
+            press(TMouseButton::mbLeft);
+            return;
         case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK: press(TMouseButton::mbRight); return;
+        case WM_RBUTTONDBLCLK:
+            press(TMouseButton::mbRight);
+            return;
         case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK: press(TMouseButton::mbMiddle); return;
+        case WM_MBUTTONDBLCLK:
+            press(TMouseButton::mbMiddle);
+            return;
         case WM_CONTEXTMENU:
             // From the keyboard (Shift+F10, the menu key) the message carries no point.
             if (Message.LParam == -1) {
@@ -117,8 +123,11 @@ void TForm::DefaultHandler(TMessage& Message) {
                 ContextPopup(LParamX(Message.LParam), LParamY(Message.LParam));
             }
             return;
-        case WM_CLOSE: Close(); return;
-        default: native::FormDefaultHandler(*this, Message);
+        case WM_CLOSE:
+            Close();
+            return;
+        default:
+            native::FormDefaultHandler(*this, Message);
     }
 }
 

@@ -38,7 +38,8 @@ std::string_view Trim(std::string_view s) {
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -46,8 +47,8 @@ enum class Kind { Other, Section, Key };
 
 struct Parsed {
     Kind kind = Kind::Other;
-    std::string_view name;   // section or key name
-    size_t valueBegin = 0;   // offsets into the text, for keys
+    std::string_view name;  // section or key name
+    size_t valueBegin = 0;  // offsets into the text, for keys
     size_t valueEnd = 0;
 };
 
@@ -75,7 +76,8 @@ Parsed Parse(const std::string& t, const Line& l) {
 }
 
 // The lines of the first section of that name: the header's index and one past its last line.
-bool FindSection(const std::string& t, const std::vector<Line>& lines, const std::string& section, size_t& header, size_t& stop) {
+bool FindSection(const std::string& t, const std::vector<Line>& lines, const std::string& section, size_t& header,
+                 size_t& stop) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const Parsed p = Parse(t, lines[i]);
         if (p.kind != Kind::Section || !SameText(p.name, section)) continue;
@@ -106,7 +108,8 @@ std::optional<std::string> Find(const std::string& t, const std::string& section
         const Parsed p = Parse(t, lines[i]);
         if (p.kind != Kind::Key || !SameText(p.name, key)) continue;
         std::string v = t.substr(p.valueBegin, p.valueEnd - p.valueBegin);
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
         return v;
     }
     return std::nullopt;

@@ -30,6 +30,7 @@ private:
 namespace IniText {
 std::optional<std::string> Find(const std::string& text, const std::string& section, const std::string& key);
 bool HasSection(const std::string& text, const std::string& section);
-std::string Write(const std::string& text, const std::string& section, const std::string& key, const std::string& value);
+std::string Write(const std::string& text, const std::string& section, const std::string& key,
+                  const std::string& value);
 std::optional<std::int32_t> ParseInteger(const std::string& s);
 }  // namespace IniText

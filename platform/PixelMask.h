@@ -11,9 +11,7 @@ public:
     TPixelMask() = default;
     explicit TPixelMask(const TRect& bounds);
     const TRect& Bounds() const { return FBounds; }
-    bool Contains(std::int32_t x, std::int32_t y) const {
-        return FBounds.Contains(x, y) && FBits[Index(x, y)] != 0;
-    }
+    bool Contains(std::int32_t x, std::int32_t y) const { return FBounds.Contains(x, y) && FBits[Index(x, y)] != 0; }
     void Set(std::int32_t x, std::int32_t y, bool v) { FBits[Index(x, y)] = v ? 1 : 0; }
     std::size_t Count() const;
     static TPixelMask Xor(const TPixelMask& a, const TPixelMask& b);

@@ -9,7 +9,8 @@ void TSurface::Resize(std::int32_t w, std::int32_t h) {
 void TSurface::FillRect(const TRect& r, TColor c) {
     const TRect a = r.Intersect(Bounds());
     for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-        std::fill(FPixels.begin() + std::ptrdiff_t(Index(a.Left, y)), FPixels.begin() + std::ptrdiff_t(Index(a.Right, y)), c);
+        std::fill(FPixels.begin() + std::ptrdiff_t(Index(a.Left, y)),
+                  FPixels.begin() + std::ptrdiff_t(Index(a.Right, y)), c);
 }
 
 void TSurface::Draw(const TBitmap& bmp, std::int32_t x, std::int32_t y, const TRect& clip, bool transparent) {

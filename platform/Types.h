@@ -12,7 +12,7 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clYellow = 0xFFFF00;
 constexpr TColor clSilver = 0xC0C0C0;
 constexpr TColor clNone = 0x1FFFFFFF;
-constexpr TColor clBtnFace = 0xFF00000F;    // resolved by the backend to the system colour
+constexpr TColor clBtnFace = 0xFF00000F;  // resolved by the backend to the system colour
 constexpr TColor clWindowText = 0xFF000008;
 
 struct TPoint {
@@ -58,7 +58,8 @@ struct TMessage {
 
 // A point in a mouse message's LParam: signed 16-bit x low, y high, as the system packs it.
 constexpr std::intptr_t MakeLParam(std::int32_t x, std::int32_t y) {
-    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) |
+                                      static_cast<std::uint32_t>(x & 0xFFFF));
 }
 constexpr std::int32_t LParamX(std::intptr_t lp) { return static_cast<std::int16_t>(lp & 0xFFFF); }
 constexpr std::int32_t LParamY(std::intptr_t lp) { return static_cast<std::int16_t>((lp >> 16) & 0xFFFF); }

@@ -16,9 +16,12 @@ constexpr int ShowMinimized = 6;
 
 int ShowCommand(TWindowState state) {
     switch (state) {
-        case TWindowState::wsNormal: return ShowNormal;
-        case TWindowState::wsMinimized: return ShowMinimized;
-        case TWindowState::wsMaximized: return ShowMaximized;
+        case TWindowState::wsNormal:
+            return ShowNormal;
+        case TWindowState::wsMinimized:
+            return ShowMinimized;
+        case TWindowState::wsMaximized:
+            return ShowMaximized;
     }
     throw Exception("TShellLink.WindowState holds " + std::to_string(static_cast<int>(state)) +
                     ", which is no window state");
@@ -72,9 +75,12 @@ void TShellLink::Read() {
     ProgramFile = buffer.Text();
     int showCmd = 0;
     link->GetShowCmd(showCmd);
-    if (showCmd == ShowNormal) WindowState = TWindowState::wsNormal;
-    else if (showCmd == ShowMaximized) WindowState = TWindowState::wsMaximized;
-    else if (showCmd == ShowMinimized) WindowState = TWindowState::wsMinimized;
+    if (showCmd == ShowNormal)
+        WindowState = TWindowState::wsNormal;
+    else if (showCmd == ShowMaximized)
+        WindowState = TWindowState::wsMaximized;
+    else if (showCmd == ShowMinimized)
+        WindowState = TWindowState::wsMinimized;
     link->GetWorkingDirectory(buffer.Empty(), TTextBuffer::Size);
     WorkingDirectory = buffer.Text();
 }

@@ -27,15 +27,15 @@ public:
 
     // Controls, back to front.
     TImage* Face;
-    TImage* Elbow2;  // right brow, raised (the wry expression)
-    TImage* Mouth1;  // open laughing mouth (with the creases beside the eyes)
-    TImage* Mouth2;  // grin with teeth
-    TImage* Mouth3;  // wry mouth, a crooked line (with the raised brows)
-    TImage* Elbow1;  // left brow, raised
-    TShape* Pupil1;  // the left eye's pupil
-    TShape* Pupil2;  // the right eye's pupil
-    TImage* Reye;    // crease beside the right eye
-    TImage* Leye;    // crease beside the left eye
+    TImage* Elbow2;    // right brow, raised (the wry expression)
+    TImage* Mouth1;    // open laughing mouth (with the creases beside the eyes)
+    TImage* Mouth2;    // grin with teeth
+    TImage* Mouth3;    // wry mouth, a crooked line (with the raised brows)
+    TImage* Elbow1;    // left brow, raised
+    TShape* Pupil1;    // the left eye's pupil
+    TShape* Pupil2;    // the right eye's pupil
+    TImage* Reye;      // crease beside the right eye
+    TImage* Leye;      // crease beside the left eye
     TMemo* NamesList;  // hidden: the face catalogue, one name a line
 
     TTimer* MoveTimer;  // move mode: the face follows the cursor

@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+
 #include "platform/Native.h"
 
 // The system's control stands in for nothing here: the toolkit's object holds all its state.

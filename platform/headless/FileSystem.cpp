@@ -103,8 +103,10 @@ TTempFolder::TTempFolder() {
     for (int attempt = 0; FPath.empty(); ++attempt) {
         const fs::path p = fs::temp_directory_path() / ("divo-test-" + std::to_string(rd()));
         std::error_code ec;
-        if (fs::create_directory(p, ec)) FPath = p.string();
-        else if (attempt > 100) throw EOSError("Can't make a temporary folder in " + fs::temp_directory_path().string());
+        if (fs::create_directory(p, ec))
+            FPath = p.string();
+        else if (attempt > 100)
+            throw EOSError("Can't make a temporary folder in " + fs::temp_directory_path().string());
     }
     fs::current_path(FPath);
 }

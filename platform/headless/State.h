@@ -7,10 +7,10 @@
 
 #include "platform/Forms.h"
 #include "platform/Menus.h"
-#include "platform/headless/Headless.h"
 #include "platform/PixelMask.h"
 #include "platform/Timers.h"
 #include "platform/WinApi.h"
+#include "platform/headless/Headless.h"
 
 struct TNativeWindow {
     TForm* form = nullptr;

@@ -1,5 +1,6 @@
-#include "platform/Native.h"
 #include "platform/Timers.h"
+
+#include "platform/Native.h"
 #include "platform/headless/State.h"
 
 using namespace Headless;

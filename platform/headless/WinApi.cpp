@@ -1,7 +1,6 @@
 #include "platform/WinApi.h"
 
 #include "platform/WinConst.h"
-
 #include "platform/headless/Headless.h"
 #include "platform/headless/State.h"
 

@@ -1,9 +1,10 @@
 #include "platform/win32/Win.h"
 
+#include "platform/win32/Backend.h"
+
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Native.h"
-#include "platform/win32/Backend.h"
 
 namespace {
 
@@ -96,9 +97,9 @@ void HideApplicationWindow() { ::ShowWindow(win32::ApplicationWindow(), SW_HIDE)
 THandle ApplicationIcon() {
     TIconHandle& small = State().smallIcon;
     if (!small) {
-        small.Reset(static_cast<HICON>(::LoadImageA(win32::Instance(), "MAINICON", IMAGE_ICON,
-                                                    ::GetSystemMetrics(SM_CXSMICON),
-                                                    ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
+        small.Reset(
+            static_cast<HICON>(::LoadImageA(win32::Instance(), "MAINICON", IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                            ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
         if (!small) return reinterpret_cast<THandle>(::LoadIconA(nullptr, IDI_APPLICATION));
     }
     return reinterpret_cast<THandle>(small.Get());

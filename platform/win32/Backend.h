@@ -1,7 +1,6 @@
 #pragma once
 // What the files of the Windows backend share.
 #include "platform/win32/Win.h"
-// Kept first, apart from the rest: the system's macros must win (see Win.h).
 
 #include <cstdint>
 #include <exception>

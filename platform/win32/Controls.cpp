@@ -1,8 +1,9 @@
 #include "platform/win32/Win.h"
 
+#include "platform/Controls.h"
+
 #include <memory>
 
-#include "platform/Controls.h"
 #include "platform/Exception.h"
 #include "platform/Forms.h"
 #include "platform/Native.h"

@@ -1,9 +1,10 @@
 #include "platform/win32/Win.h"
 
+#include "platform/FileSystem.h"
+
 #include <algorithm>
 
 #include "platform/Exception.h"
-#include "platform/FileSystem.h"
 #include "platform/win32/Backend.h"
 
 bool FileExists(const std::string& FileName) {
@@ -18,8 +19,10 @@ std::string ExtractFilePath(const std::string& FileName) {
     std::size_t end = 0;
     for (std::size_t i = 0; i < FileName.size(); ++i) {
         const char c = FileName[i];
-        if (c == '\\' || c == ':') end = i + 1;
-        else if (::IsDBCSLeadByte(static_cast<BYTE>(c))) ++i;
+        if (c == '\\' || c == ':')
+            end = i + 1;
+        else if (::IsDBCSLeadByte(static_cast<BYTE>(c)))
+            ++i;
     }
     return FileName.substr(0, end);
 }
@@ -51,8 +54,8 @@ namespace {
 
 // Writes the whole text to a new file; the system's error code, or 0.
 DWORD WriteNewFile(const std::string& name, const std::string& contents) {
-    TFileHandle file(::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                   nullptr));
+    TFileHandle file(
+        ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return ::GetLastError();
     std::size_t done = 0;
     while (done < contents.size()) {

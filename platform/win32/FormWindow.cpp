@@ -107,8 +107,8 @@ TNativeWindow* CreateFormWindow(TForm& form) {
     auto w = std::make_unique<TNativeWindow>();
     w->form = &form;
     w->window.Reset(::CreateWindowExA(ExStyle(form), FormClass, form.Caption.c_str(), Style(form), CW_USEDEFAULT,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                                      win32::Instance(), nullptr));
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, win32::Instance(),
+                                      nullptr));
     if (!w->window) win32::ThrowLastError("Can't create the window \"" + form.Caption + "\"");
     win32::CreateHintWindow(*w);
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
@@ -144,21 +144,28 @@ void FormDefaultHandler(TForm& form, TMessage& m) {
     TNativeWindow* w = form.NativeWindow();
     if (!w) return;
     switch (m.Msg) {
-    case WM_ERASEBKGND: m.Result = 1; return;  // the paint covers everything: never flicker
-    case WM_PAINT: Paint(form, Wnd(*w)); return;
-    case WM_MOUSEMOVE: MouseMove(*w, m); break;
-    case WM_COMMAND:
-        if (win32::ControlCommand(form, m.WParam, m.LParam)) return;
-        break;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-        if (win32::ControlColors(form, m)) return;
-        break;
-    case WM_NOTIFY:
-        if (win32::HintNotify(*w, *reinterpret_cast<const NMHDR*>(m.LParam), m.Result)) return;
-        break;
-    default: break;
+        case WM_ERASEBKGND:
+            m.Result = 1;
+            return;  // the paint covers everything: never flicker
+        case WM_PAINT:
+            Paint(form, Wnd(*w));
+            return;
+        case WM_MOUSEMOVE:
+            MouseMove(*w, m);
+            break;
+        case WM_COMMAND:
+            if (win32::ControlCommand(form, m.WParam, m.LParam)) return;
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+            if (win32::ControlColors(form, m)) return;
+            break;
+        case WM_NOTIFY:
+            if (win32::HintNotify(*w, *reinterpret_cast<const NMHDR*>(m.LParam), m.Result)) return;
+            break;
+        default:
+            break;
     }
     m.Result = ::DefWindowProcA(Wnd(*w), m.Msg, m.WParam, m.LParam);
 }

@@ -1,5 +1,4 @@
 #include "platform/win32/Win.h"
-// Kept first, apart from the rest: the system's macros must win (see Win.h).
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,8 @@
 #include "platform/win32/Win.h"
 
-#include "platform/Exception.h"
 #include "platform/Registry.h"
+
+#include "platform/Exception.h"
 #include "platform/win32/Backend.h"
 
 namespace {
@@ -44,7 +45,8 @@ std::string TRegistry::ReadString(const std::string& Name) {
     for (LONG status = query(data, type, size);; status = query(data, type, size)) {
         if (status == ERROR_FILE_NOT_FOUND) return std::string();
         if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA)
-            throw ERegistryException("Can't read '" + Name + "': " + win32::SystemErrorText(static_cast<DWORD>(status)));
+            throw ERegistryException("Can't read '" + Name +
+                                     "': " + win32::SystemErrorText(static_cast<DWORD>(status)));
         if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException("Invalid data type for '" + Name + "'");
         if (status == ERROR_SUCCESS && size <= data.size()) {
             data.resize(size);

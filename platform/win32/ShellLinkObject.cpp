@@ -3,8 +3,9 @@
 #include <objidl.h>
 #include <shlobj.h>
 
-#include "platform/Exception.h"
 #include "platform/ShellLinkObject.h"
+
+#include "platform/Exception.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/Handles.h"
 

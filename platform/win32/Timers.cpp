@@ -1,12 +1,13 @@
 #include "platform/win32/Win.h"
 
+#include "platform/Timers.h"
+
 #include <map>
 #include <memory>
 #include <set>
 
 #include "platform/Exception.h"
 #include "platform/Native.h"
-#include "platform/Timers.h"
 #include "platform/win32/Backend.h"
 
 namespace {
@@ -48,8 +49,8 @@ HWND TimerWindow() {
     TTimerWindow& s = State();
     if (!s.window) {
         win32::RegisterWindowClass(TimerClass, TimerProc, 0, nullptr, nullptr);
-        s.window.Reset(::CreateWindowExA(0, TimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::Instance(),
-                                         nullptr));
+        s.window.Reset(
+            ::CreateWindowExA(0, TimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, win32::Instance(), nullptr));
         if (!s.window) win32::ThrowLastError("Can't create the timers' window");
     }
     return s.window.Get();

@@ -4,10 +4,11 @@
 // platform/WinConst.h, which these files never include), but for two functions of the
 // toolkit's that keep the system's own names: the macros would rename them to ...A.
 #include <windows.h>
-#include <windowsx.h>
-#include <shellapi.h>
+
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
+#include <windowsx.h>
 
 #undef MessageBox
 #undef DeleteFile

@@ -6,26 +6,26 @@
 
 // HKEY_CURRENT_USER is missing: the system's is a pointer, which no constant can compare.
 #define DIVO_SYSTEM_NAMES(X) \
-    X(WM_CLOSE) \
-    X(WM_CONTEXTMENU) \
-    X(WM_MOUSEMOVE) \
-    X(WM_LBUTTONDOWN) \
-    X(WM_LBUTTONDBLCLK) \
-    X(WM_RBUTTONDOWN) \
-    X(WM_RBUTTONDBLCLK) \
-    X(WM_MBUTTONDOWN) \
-    X(WM_MBUTTONDBLCLK) \
-    X(WM_APP) \
-    X(MB_OK) \
-    X(MB_ICONERROR) \
-    X(SW_HIDE) \
-    X(NIM_ADD) \
-    X(NIM_DELETE) \
-    X(NIF_MESSAGE) \
-    X(NIF_ICON) \
-    X(NIF_TIP) \
-    X(WINDING) \
-    X(RGN_XOR) \
+    X(WM_CLOSE)              \
+    X(WM_CONTEXTMENU)        \
+    X(WM_MOUSEMOVE)          \
+    X(WM_LBUTTONDOWN)        \
+    X(WM_LBUTTONDBLCLK)      \
+    X(WM_RBUTTONDOWN)        \
+    X(WM_RBUTTONDBLCLK)      \
+    X(WM_MBUTTONDOWN)        \
+    X(WM_MBUTTONDBLCLK)      \
+    X(WM_APP)                \
+    X(MB_OK)                 \
+    X(MB_ICONERROR)          \
+    X(SW_HIDE)               \
+    X(NIM_ADD)               \
+    X(NIM_DELETE)            \
+    X(NIF_MESSAGE)           \
+    X(NIF_ICON)              \
+    X(NIF_TIP)               \
+    X(WINDING)               \
+    X(RGN_XOR)               \
     X(ERROR)
 
 namespace {

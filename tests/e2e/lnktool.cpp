@@ -20,10 +20,11 @@ int ShowCommandInFile(const std::string& path) {
 }
 
 void Print(const TShellLink& l) {
-    std::printf("ProgramFile=%s\nWorkingDirectory=%s\nArguments=%s\nDescription=%s\nIconFile=%s\nIconIndex=%u\n"
-                "HotKey=%u\nShowCmd=%d\n",
-                l.ProgramFile.c_str(), l.WorkingDirectory.c_str(), l.Arguments.c_str(), l.Description.c_str(),
-                l.IconFile.c_str(), unsigned(l.IconIndex), unsigned(l.HotKey), ShowCommandInFile(l.LinkFile));
+    std::printf(
+        "ProgramFile=%s\nWorkingDirectory=%s\nArguments=%s\nDescription=%s\nIconFile=%s\nIconIndex=%u\n"
+        "HotKey=%u\nShowCmd=%d\n",
+        l.ProgramFile.c_str(), l.WorkingDirectory.c_str(), l.Arguments.c_str(), l.Description.c_str(),
+        l.IconFile.c_str(), unsigned(l.IconIndex), unsigned(l.HotKey), ShowCommandInFile(l.LinkFile));
 }
 
 }  // namespace
@@ -44,11 +45,16 @@ int main(int argc, char** argv) {
                 const std::string a = argv[i];
                 const size_t eq = a.find('=');
                 const std::string key = a.substr(0, eq), value = eq == std::string::npos ? "" : a.substr(eq + 1);
-                if (key == "Arguments") link->Arguments = value;
-                else if (key == "Description") link->Description = value;
-                else if (key == "IconFile") link->IconFile = value;
-                else if (key == "IconIndex") link->IconIndex = std::uint32_t(std::stoul(value));
-                else if (key == "HotKey") link->HotKey = std::uint16_t(std::stoul(value));
+                if (key == "Arguments")
+                    link->Arguments = value;
+                else if (key == "Description")
+                    link->Description = value;
+                else if (key == "IconFile")
+                    link->IconFile = value;
+                else if (key == "IconIndex")
+                    link->IconIndex = std::uint32_t(std::stoul(value));
+                else if (key == "HotKey")
+                    link->HotKey = std::uint16_t(std::stoul(value));
                 else {
                     std::fprintf(stderr, "lnktool: unknown property %s\n", key.c_str());
                     return 2;

@@ -2,11 +2,10 @@
 // A fresh headless machine in a temporary working folder, with the face window on it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <filesystem>
 
 #include "platform/Bmp.h"
 #include "platform/Exception.h"

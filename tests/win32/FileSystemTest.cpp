@@ -28,8 +28,10 @@ public:
             do {
                 const std::string name = FPath + found.cFileName;
                 ::SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ::RemoveDirectoryA(name.c_str());
-                else ::DeleteFileA(name.c_str());
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    ::RemoveDirectoryA(name.c_str());
+                else
+                    ::DeleteFileA(name.c_str());
             } while (::FindNextFileA(search, &found));
             ::FindClose(search);
         }

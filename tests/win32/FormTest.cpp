@@ -70,7 +70,9 @@ TRect R(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) { return
 
 }  // namespace
 
-void PrintTo(const TRect& r, std::ostream* os) { *os << "{" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << "}"; }
+void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "{" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << "}";
+}
 void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
 
 TEST_F(FormTest, IsATopmostPopupOwnedByTheApplicationWindow) {

@@ -23,7 +23,9 @@ struct RegionCase {
     bool probeInside;
 };
 
-TPolygon Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) { return {{l, t}, {r, t}, {r, b}, {l, b}}; }
+TPolygon Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+    return {{l, t}, {r, t}, {r, b}, {l, b}};
+}
 
 // Every second point of a regular pentagon: one stroke that crosses itself five times.
 TPolygon Star() {

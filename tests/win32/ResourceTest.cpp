@@ -17,9 +17,9 @@ TEST(Resources, EveryPictureOfTheFormsIsThere) {
         const char* name;
         std::int32_t w, h;  // 0: any size
     } pictures[] = {
-        {"Mouth1", 20, 10}, {"Mouth2", 23, 14}, {"Mouth3", 18, 7}, {"Elbow1", 14, 9}, {"Elbow2", 14, 9},
-        {"Reye", 4, 14},    {"Leye", 3, 14},    {"Image1", 0, 0},  {"Image2", 0, 0},  {"Image3", 0, 0},
-        {"Image4", 0, 0},
+        {"Mouth1", 20, 10}, {"Mouth2", 23, 14}, {"Mouth3", 18, 7}, {"Elbow1", 14, 9},
+        {"Elbow2", 14, 9},  {"Reye", 4, 14},    {"Leye", 3, 14},   {"Image1", 0, 0},
+        {"Image2", 0, 0},   {"Image3", 0, 0},   {"Image4", 0, 0},
     };
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);

@@ -1,8 +1,6 @@
 // The shortcut component against the real shell.
 #include "platform/win32/Win.h"
 
-#include "shortcut/ShellLink.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/ShellLinkObject.h"
+#include "shortcut/ShellLink.h"
 
 namespace {
 

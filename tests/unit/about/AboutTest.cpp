@@ -1,5 +1,4 @@
 #include "about/about.h"
-
 #include "tests/unit/Fixture.h"
 
 namespace {
@@ -55,9 +54,9 @@ TEST_F(AboutTest, TheDialogAsItIsCreated) {
     EXPECT_EQ(a.Label7->Caption, "Tarnwell");
     std::vector<std::string> order;
     for (TControl* c : a.Controls()) order.push_back(c->Name);
-    EXPECT_EQ(order, (std::vector<std::string>{"Image1", "Image3", "Label1", "Label2", "Image2", "Image4", "Label3",
-                                               "Label4", "Label5", "Label6", "Label7", "OKButton", "Memo1", "Radio1",
-                                               "Radio2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Image1", "Image3", "Label1", "Label2", "Image2", "Image4", "Label3", "Label4",
+                                        "Label5", "Label6", "Label7", "OKButton", "Memo1", "Radio1", "Radio2"}));
 }
 
 TEST_F(AboutTest, HelpFirstShowsEnglishHelp) {

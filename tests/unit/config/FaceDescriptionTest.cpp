@@ -1,5 +1,4 @@
 #include "config/FaceDescription.h"
-
 #include "tests/unit/Fixture.h"
 
 namespace {
@@ -9,8 +8,14 @@ TEST(ReadNumber, ScansOneRunAndConsumesOneSeparator) {
         std::string text;
         std::int32_t pos, value, after;
     } cases[] = {
-        {"12,34", 1, 12, 4}, {"12,34", 4, 34, 7}, {"12,34", 7, 0, 8}, {",5", 1, 0, 2},
-        {"-7", 1, 0, 2},     {"", 1, 0, 2},       {"3;4", 1, 3, 3},   {"1 2", 2, 0, 3},
+        {"12,34", 1, 12, 4},
+        {"12,34", 4, 34, 7},
+        {"12,34", 7, 0, 8},
+        {",5", 1, 0, 2},
+        {"-7", 1, 0, 2},
+        {"", 1, 0, 2},
+        {"3;4", 1, 3, 3},
+        {"1 2", 2, 0, 3},
         {"2147483647", 1, 2147483647, 12},
         {"2147483648", 1, 2147483647, 12},  // saturates
         {"99999999999999999999999", 1, 2147483647, 25},
@@ -25,7 +30,8 @@ TEST(ReadNumber, ScansOneRunAndConsumesOneSeparator) {
 class FaceDescriptionTest : public DivoTest {
 protected:
     TForm1& WithFace(const std::string& keys) {
-        Ini("[Settings]\nNames=F,G\n[F]\n" + keys + "\n[G]\nNumRegs=3\nNumPoints=3,3,3\n"
+        Ini("[Settings]\nNames=F,G\n[F]\n" + keys +
+            "\n[G]\nNumRegs=3\nNumPoints=3,3,3\n"
             "PointList=1,1,2,2,3,3,4,4,5,5,6,6,7,7,8,8,9,9\n");
         TForm1& f = Bare();
         f.LoadSettings();

@@ -1,5 +1,4 @@
 #include "config/Settings.h"
-
 #include "tests/unit/Fixture.h"
 
 namespace {

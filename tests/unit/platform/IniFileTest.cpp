@@ -1,9 +1,7 @@
-#include "platform/IniFiles.h"
-
-#include "platform/Exception.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/Exception.h"
+#include "platform/IniFiles.h"
 #include "platform/headless/Headless.h"
 
 namespace {
@@ -32,14 +30,10 @@ TEST(IniText, ReadingRules) {
         {"Face", "Sep", "18"},       // blanks trimmed, first key wins, comment ignored
         {"face", "SEP", "18"},       // names compare without letter case
         {"Face", "Quoted", "a, b"},  // matching quotes go
-        {"Face", "Single", "x"},
-        {"Face", "Lopsided", "\"x"},
-        {"Face", "Empty", ""},
-        {"Face", "CenterX", std::nullopt},  // a repeated section is not read
-        {"Face", "top", std::nullopt},
-        {"Other", "Crlf", "yes"},
-        {"Other", "Cr", "too"},
-        {"Missing", "Sep", std::nullopt},
+        {"Face", "Single", "x"},       {"Face", "Lopsided", "\"x"},
+        {"Face", "Empty", ""},         {"Face", "CenterX", std::nullopt},  // a repeated section is not read
+        {"Face", "top", std::nullopt}, {"Other", "Crlf", "yes"},
+        {"Other", "Cr", "too"},        {"Missing", "Sep", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(IniText::Find(text, c.section, c.key), c.value) << c.section << "." << c.key;
     EXPECT_TRUE(IniText::HasSection(text, "face"));
@@ -52,9 +46,16 @@ TEST(IniText, Integers) {
         std::string text;
         std::optional<std::int32_t> value;
     } cases[] = {
-        {"0", 0},          {"-50", -50},      {"+7", 7},         {"2147483647", 2147483647},
-        {"-2147483648", std::numeric_limits<std::int32_t>::min()}, {"2147483648", std::nullopt},
-        {"", std::nullopt}, {"-", std::nullopt}, {"1.5", std::nullopt}, {"12a", std::nullopt},
+        {"0", 0},
+        {"-50", -50},
+        {"+7", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"2147483648", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
+        {"12a", std::nullopt},
         {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(IniText::ParseInteger(c.text), c.value) << c.text;

@@ -19,10 +19,10 @@ TEST(Surface, ATransparentPictureLeavesOutExactlyItsCornerColour) {
     TSurface s;
     s.Resize(4, 3);
     s.FillRect(s.Bounds(), 0x112233);
-    TBitmap b = Picture(4, 3, 0xFFE99A);     // the key: bottom-left pixel's colour
-    b.Pixels[0] = 0xFEE99A;                  // one off in red
-    b.Pixels[1] = 0xFFE89A;                  // one off in green
-    b.Pixels[2] = 0xFFE99B;                  // one off in blue
+    TBitmap b = Picture(4, 3, 0xFFE99A);  // the key: bottom-left pixel's colour
+    b.Pixels[0] = 0xFEE99A;               // one off in red
+    b.Pixels[1] = 0xFFE89A;               // one off in green
+    b.Pixels[2] = 0xFFE99B;               // one off in blue
     b.Pixels[3] = 0x000000;
     s.Draw(b, 0, 0, s.Bounds(), true);
     EXPECT_EQ(s.Pixel(0, 0), 0xFEE99Au);

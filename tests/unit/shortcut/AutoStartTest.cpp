@@ -8,7 +8,6 @@
 #include "platform/headless/State.h"
 #include "tests/unit/Fixture.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,7 +110,8 @@ TEST_F(AutoStartTest, AShortcutThatWasNotWrittenIsReportedAndStaysUnticked) {
     TForm1& f = Bare();
     Headless::ShellLinks::FailSave(true);
     Click(f);
-    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{Report("Can't create the auto-start shortcut \"" + LinkPath + "\"")});
+    EXPECT_EQ(MessageBoxes(),
+              std::vector<std::string>{Report("Can't create the auto-start shortcut \"" + LinkPath + "\"")});
     EXPECT_FALSE(f.Autoload1->Checked());
 
     // A missing Startup folder on disk fails the same way, without the switch.

@@ -1,5 +1,3 @@
-#include "shortcut/ShellLink.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/ShellLinkRecorder.h"
+#include "shortcut/ShellLink.h"
 
 namespace {
 
@@ -76,14 +75,13 @@ TEST_F(ShellLinkTest, WriteSetsEveryPropertyInOrderThenSavesAndReleasesInOrder) 
                                 "IPersistFile::Save \"Divo.lnk\" 0",
                             }));
     EXPECT_EQ(Properties(link), before);
-    EXPECT_EQ(Headless::ShellLinks::ReadLink(LinkPath),
-              (TLinkContents{"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", -2, "C:\\Apps\\divo.exe", "D:\\Work\\",
-                             0x0641, 3}));
+    EXPECT_EQ(Headless::ShellLinks::ReadLink(LinkPath), (TLinkContents{"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", -2,
+                                                                       "C:\\Apps\\divo.exe", "D:\\Work\\", 0x0641, 3}));
 }
 
 TEST_F(ShellLinkTest, ReadLoadsThenGetsEveryPropertyInOrderAndKeepsLinkFile) {
-    Headless::ShellLinks::WriteLink(LinkPath, {"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", -2, "C:\\Apps\\divo.exe",
-                                               "D:\\Work\\", 0x0641, 6});
+    Headless::ShellLinks::WriteLink(
+        LinkPath, {"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", -2, "C:\\Apps\\divo.exe", "D:\\Work\\", 0x0641, 6});
     link.Arguments = "stale";
     link.IconIndex = 9;
 
@@ -99,10 +97,10 @@ TEST_F(ShellLinkTest, ReadLoadsThenGetsEveryPropertyInOrderAndKeepsLinkFile) {
                                 "IShellLinkA::GetShowCmd",
                                 "IShellLinkA::GetWorkingDirectory 256",
                             }));
-    EXPECT_EQ(Properties(link), std::make_tuple(std::string("-quiet"), std::string("Blinkwood"),
-                                                std::string("C:\\Icons\\divo.ico"), 0xFFFFFFFEu, std::uint16_t(0x0641),
-                                                LinkPath, std::string("C:\\Apps\\divo.exe"),
-                                                TWindowState::wsMinimized, std::string("D:\\Work\\")));
+    EXPECT_EQ(Properties(link),
+              std::make_tuple(std::string("-quiet"), std::string("Blinkwood"), std::string("C:\\Icons\\divo.ico"),
+                              0xFFFFFFFEu, std::uint16_t(0x0641), LinkPath, std::string("C:\\Apps\\divo.exe"),
+                              TWindowState::wsMinimized, std::string("D:\\Work\\")));
 }
 
 TEST_F(ShellLinkTest, ReadOfAMissingFileStillAsksEveryGetAndTakesAnEmptyShortcut) {
@@ -113,9 +111,9 @@ TEST_F(ShellLinkTest, ReadOfAMissingFileStillAsksEveryGetAndTakesAnEmptyShortcut
     link.WindowState = TWindowState::wsMaximized;
     link.Read();
     EXPECT_EQ(ShellCalls().size(), Obtained.size() + 8 + Released.size());
-    EXPECT_EQ(Properties(link), std::make_tuple(std::string(), std::string(), std::string(), 0u, std::uint16_t(0),
-                                                std::string("Missing.lnk"), std::string(), TWindowState::wsNormal,
-                                                std::string()));
+    EXPECT_EQ(Properties(link),
+              std::make_tuple(std::string(), std::string(), std::string(), 0u, std::uint16_t(0),
+                              std::string("Missing.lnk"), std::string(), TWindowState::wsNormal, std::string()));
     EXPECT_FALSE(FileExists("Missing.lnk"));
 }
 
@@ -126,9 +124,13 @@ TEST_F(ShellLinkTest, AShellWithoutTheObjectOrAnInterfaceChangesNothingAndReleas
         Calls calls;
     } cases[] = {
         {true, "", {"CoCreateInstance CLSID_ShellLink 5 IUnknown"}},
-        {false, "IShellLinkA", {"CoCreateInstance CLSID_ShellLink 5 IUnknown", "QueryInterface IShellLinkA", "Release IUnknown"}},
-        {false, "IPersistFile", {"CoCreateInstance CLSID_ShellLink 5 IUnknown", "QueryInterface IShellLinkA",
-                                 "QueryInterface IPersistFile", "Release IShellLinkA", "Release IUnknown"}},
+        {false,
+         "IShellLinkA",
+         {"CoCreateInstance CLSID_ShellLink 5 IUnknown", "QueryInterface IShellLinkA", "Release IUnknown"}},
+        {false,
+         "IPersistFile",
+         {"CoCreateInstance CLSID_ShellLink 5 IUnknown", "QueryInterface IShellLinkA", "QueryInterface IPersistFile",
+          "Release IShellLinkA", "Release IUnknown"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failCreate ? "creation" : c.failInterface);
@@ -164,8 +166,10 @@ TEST_F(ShellLinkTest, EveryTextIsReadThroughAnEmptiedBufferOf256) {
         std::string failing;
         std::string TShellLink::*property;
     } cases[] = {
-        {"GetArguments", &TShellLink::Arguments},       {"GetDescription", &TShellLink::Description},
-        {"GetIconLocation", &TShellLink::IconFile},     {"GetPath", &TShellLink::ProgramFile},
+        {"GetArguments", &TShellLink::Arguments},
+        {"GetDescription", &TShellLink::Description},
+        {"GetIconLocation", &TShellLink::IconFile},
+        {"GetPath", &TShellLink::ProgramFile},
         {"GetWorkingDirectory", &TShellLink::WorkingDirectory},
     };
     for (const auto& c : cases) {
@@ -195,8 +199,8 @@ TEST_F(ShellLinkTest, ShowCommandsMapBothWaysAndOthersKeepTheState) {
         TWindowState before, after;
         int written;
     } cases[] = {
-        {1, wsMaximized, wsNormal, 1},    {3, wsNormal, wsMaximized, 3},    {6, wsNormal, wsMinimized, 6},
-        {7, wsMaximized, wsMaximized, 3}, {7, wsMinimized, wsMinimized, 6}, {2, wsNormal, wsNormal, 1},
+        {1, wsMaximized, wsNormal, 1},    {3, wsNormal, wsMaximized, 3},     {6, wsNormal, wsMinimized, 6},
+        {7, wsMaximized, wsMaximized, 3}, {7, wsMinimized, wsMinimized, 6},  {2, wsNormal, wsNormal, 1},
         {0, wsMinimized, wsMinimized, 6}, {-1, wsMaximized, wsMaximized, 3},
     };
     for (const auto& c : cases) {

@@ -92,7 +92,10 @@ TEST_F(FaceWindowTest, ExitAndTheSystemsCloseMessageSaveAndRemoveTheIcon) {
         std::function<void(TForm1&)> close;
     } ways[] = {
         {"Exit", [](TForm1& f) { f.Exit1->Click(); }},
-        {"WM_CLOSE", [](TForm1& f) { Headless::Send(f, {WM_CLOSE, 0, 0, 0}); }},
+        {"WM_CLOSE",
+         [](TForm1& f) {
+             Headless::Send(f, {WM_CLOSE, 0, 0, 0});
+         }},
     };
     for (const auto& way : ways) {
         Headless::Reset();
@@ -133,10 +136,10 @@ TEST_F(FaceWindowTest, AMissingPictureFromTheMenuSavesFaceZeroAndEndsAfterTheSwi
     TForm1& f = Start();
     Headless::ClearLog();
     f.GuyClick(FaceItem(0));
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
-                         "Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini", "Terminate",
-                         "SetWindowRgn"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
+                                        "Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini", "Terminate",
+                                        "SetWindowRgn"}));
     EXPECT_EQ(f.CurrentFace, 0);
     EXPECT_EQ(f.FaceGeometry.LeftEyeX, 33);  // the new description was applied meanwhile
     EXPECT_EQ(TIniFile("./glimsy.ini").ReadInteger("Settings", "Guy", -1), 0);
@@ -261,7 +264,8 @@ TEST_F(FaceWindowTest, RestingOnTheFaceShowsTheHint) {
 TEST_F(FaceWindowTest, MenuItems) {
     TForm1& f = Bare();
     std::vector<std::string> captions;
-    for (int i = 0; i < f.PopupMenu1->Items()->Count(); ++i) captions.push_back(f.PopupMenu1->Items()->Items(i)->Caption);
+    for (int i = 0; i < f.PopupMenu1->Items()->Count(); ++i)
+        captions.push_back(f.PopupMenu1->Items()->Items(i)->Caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"&Select", "&Move", "Auto&load on Windows startup", "-", "&Help",
                                                   "&About...", "&Exit"}));
     EXPECT_EQ(f.PopupMenu, f.PopupMenu1);
@@ -347,8 +351,8 @@ TEST_F(RegionTest, OverlapIsCutAway) {
 
 TEST_F(RegionTest, AStarInOneStrokeKeepsItsInnerPentagon) {
     const TPixelMask& m = Region("1", "5", "50,0,79,90,2,35,98,35,21,90");
-    EXPECT_TRUE(m.Contains(50, 50));  // the pentagon in the middle
-    EXPECT_TRUE(m.Contains(50, 10));  // a point
+    EXPECT_TRUE(m.Contains(50, 50));   // the pentagon in the middle
+    EXPECT_TRUE(m.Contains(50, 10));   // a point
     EXPECT_FALSE(m.Contains(50, 85));  // between the two lower points
 }
 
