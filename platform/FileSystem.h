@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,10 @@ bool FileExists(const std::string& FileName);  // a folder of that name does not
 bool DeleteFile(const std::string& FileName);
 // The characters up to and including the last "\" or ":".
 std::string ExtractFilePath(const std::string& FileName);
-// Raises EFOpenError naming the file and the system's reason.
-std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName);
+// Raises EFOpenError naming the file and the system's reason; a file of more than MaxSize
+// bytes is refused, naming its size, before anything is read.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName,
+                                        std::uint64_t MaxSize = std::numeric_limits<std::uint64_t>::max());
 // Writes a new file beside the old one, flushes it and renames it over the old one.
 // Raises EOSError naming the file and the system's reason; the old file stays whole.
 void ReplaceFileContents(const std::string& FileName, const std::string& Contents);

@@ -83,7 +83,13 @@ void TForm::Hide() {
 
 void TForm::Close() {
     TCloseAction action = TCloseAction::caHide;
-    if (OnClose) OnClose(this, action);
+    // A failing close handler is reported and the form closes all the same: the program can always end.
+    try {
+        if (OnClose) OnClose(this, action);
+    } catch (const std::exception& e) {
+        action = TCloseAction::caHide;
+        if (Application) Application->ShowException(e);
+    }
     if (action == TCloseAction::caNone) return;
     if (FModal) {
         if (FModalResult == mrNone) FModalResult = mrCancel;

@@ -13,9 +13,12 @@ struct Line {
     size_t begin, end, next;  // content is [begin, end); the line ending runs to next
 };
 
+// Notepad's "UTF-8" starts the file with one.
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
 std::vector<Line> SplitLines(const std::string& t) {
     std::vector<Line> lines;
-    size_t i = 0;
+    size_t i = std::string_view(t).starts_with(Utf8Mark) ? Utf8Mark.size() : 0;
     while (i < t.size()) {
         size_t e = i;
         while (e < t.size() && t[e] != '\r' && t[e] != '\n') ++e;
@@ -163,16 +166,47 @@ std::optional<std::int32_t> ParseInteger(const std::string& s) {
 
 }  // namespace IniText
 
+namespace {
+// UTF-16 text, with its byte-order mark or without: ASCII characters with a NUL beside each.
+bool IsUtf16(const std::string& t) {
+    if (t.size() < 2) return false;
+    const auto b0 = static_cast<unsigned char>(t[0]), b1 = static_cast<unsigned char>(t[1]);
+    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF) || (b0 != 0 && b1 == 0) || (b0 == 0 && b1 != 0);
+}
+}  // namespace
+
 const std::string& TIniFile::Text() {
-    if (!FText) {
-        try {
-            const std::vector<std::uint8_t> bytes = ReadFileBytes(FFileName);
-            FText = std::string(bytes.begin(), bytes.end());
-        } catch (const EFOpenError&) {
-            FText = std::string();  // a missing file reads as one with no sections
+    if (FText) return *FText;
+    FText = std::string();
+    try {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(FFileName, MaxIniFileSize);
+        std::string text(bytes.begin(), bytes.end());
+        if (IsUtf16(text)) {
+            FState = TIniFileState::Unreadable;
+            FReadFailure =
+                "The settings file \"" + FFileName + "\" is saved as Unicode (UTF-16). Please save it as ANSI text";
+        } else {
+            FState = TIniFileState::Read;
+            FText = std::move(text);
+        }
+    } catch (const EFOpenError& e) {
+        // A missing file reads as one with no sections; any other failure leaves it unknown.
+        if (FileExists(FFileName)) {
+            FState = TIniFileState::Unreadable;
+            FReadFailure = e.what();
         }
     }
     return *FText;
+}
+
+TIniFileState TIniFile::State() {
+    Text();
+    return FState;
+}
+
+const std::string& TIniFile::ReadFailure() {
+    Text();
+    return FReadFailure;
 }
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) {
@@ -188,7 +222,12 @@ std::int32_t TIniFile::ReadInteger(const std::string& Section, const std::string
 bool TIniFile::SectionExists(const std::string& Section) { return IniText::HasSection(Text(), Section); }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
-    std::string updated = IniText::Write(Text(), Section, Ident, Value);
+    const std::string& text = Text();
+    if (FState == TIniFileState::Unreadable) throw EIniFileException(FReadFailure + ". It was left as it is");
+    std::string updated = IniText::Write(text, Section, Ident, Value);
+    if (updated.size() > MaxIniFileSize)
+        throw EIniFileException("Can't save \"" + FFileName + "\": it would grow past " +
+                                std::to_string(MaxIniFileSize) + " bytes");
     try {
         ReplaceFileContents(FFileName, updated);
     } catch (const EOSError& e) {

@@ -7,16 +7,29 @@
 // letter case, blanks around keys and values are trimmed, a value in matching quotes loses
 // them, ';' lines are comments, the first of repeated sections or keys wins, and CRLF, LF
 // and CR line ends all read. A write changes only the line it must and replaces the file
-// atomically, so a failed write leaves the old file whole.
+// atomically, so a failed write leaves the old file whole. A UTF-8 byte-order mark is skipped
+// and kept.
+//
+// Only a file that does not exist reads as one with no sections. One that exists but cannot be
+// read (access denied, locked, larger than MaxIniFileSize, saved as UTF-16) reads as empty too,
+// and is never written over: its contents are unknown.
+constexpr std::uint64_t MaxIniFileSize = 16u << 20;
+enum class TIniFileState { Missing, Read, Unreadable };
+
 class TIniFile {
 public:
     explicit TIniFile(std::string FileName) : FFileName(std::move(FileName)) {}
     const std::string& FileName() const { return FFileName; }
 
+    TIniFileState State();
+    // Why the file could not be read, naming it; empty unless it is Unreadable.
+    const std::string& ReadFailure();
+
     std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default);
     std::int32_t ReadInteger(const std::string& Section, const std::string& Ident, std::int32_t Default);
     bool SectionExists(const std::string& Section);
-    // Raises EIniFileException naming the file and the system's reason when the file can't be written.
+    // Raises EIniFileException naming the file and the reason when the file can't be written: the
+    // system refused, the file could not be read, or it would grow past MaxIniFileSize.
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
     void WriteInteger(const std::string& Section, const std::string& Ident, std::int32_t Value);
 
@@ -24,6 +37,8 @@ private:
     const std::string& Text();
     std::string FFileName;
     std::optional<std::string> FText;
+    TIniFileState FState = TIniFileState::Missing;
+    std::string FReadFailure;
 };
 
 // The pure parts, for tests and tools.

@@ -59,11 +59,15 @@ public:
     std::int32_t ExpressionTicks = 1;  // ticks the current expression lasts
     TPoint GrabOffset;                 // where the cursor holds the face in move mode
     TNotifyIconData TrayIconData;
+    // Whether the settings file could be read; once it could not, it is never written.
+    TIniFileState SettingsState = TIniFileState::Missing;
+    std::string SettingsReadFailure;
 
     // Settings file and face catalogue (Settings.cpp).
     void LoadSettings();
     void LoadNames(TIniFile& Ini);
-    void SaveSettings();
+    // False, writing nothing, when the file could not be read at some point of this run.
+    bool SaveSettings();
     // Face description and switching (Faces.cpp).
     bool LoadFaceDescription(std::int32_t Number);
     void SelectFace(std::int32_t Number);
@@ -103,6 +107,7 @@ public:
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
 private:
+    bool SettingsReadable(TIniFile& Ini);
     void CreateControls(const TMouseEvent& mouseDown);
     void CreateTimersAndMenu();
     void TaskbarCreated();

@@ -10,6 +10,10 @@ void TForm1::LoadSettings() {
         Application->Terminate();
     }
     TIniFile ini(SettingsFile);
+    if (!SettingsReadable(ini)) {
+        Application->MessageBox(SettingsReadFailure + ".\nIt was left as it is.", FatalCaption);
+        Application->Terminate();
+    }
     LoadNames(ini);
     FaceCount = NamesList->Lines.Count();
 
@@ -31,11 +35,21 @@ void TForm1::LoadNames(TIniFile& Ini) {
     for (const std::string& name : catalogue.Names) NamesList->Lines.Add(name);
 }
 
-void TForm1::SaveSettings() {
+bool TForm1::SettingsReadable(TIniFile& Ini) {
+    if (SettingsState == TIniFileState::Unreadable) return false;
+    SettingsState = Ini.State();
+    if (SettingsState == TIniFileState::Unreadable) SettingsReadFailure = Ini.ReadFailure();
+    return SettingsState != TIniFileState::Unreadable;
+}
+
+bool TForm1::SaveSettings() {
     TIniFile ini(SettingsFile);
+    // A file whose contents are unknown is never written over, for the rest of the run.
+    if (!SettingsReadable(ini)) return false;
     try {
         WriteSavedPlace(ini, {CurrentFace, Left(), Top()});
     } catch (const EIniFileException& e) {
         ShowMessage(e.Message());
     }
+    return true;
 }

@@ -46,7 +46,9 @@ void TForm1::FormShow(TObject*) {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
     Hide();
-    SaveSettings();
+    if (!SaveSettings())
+        ShowMessage(SettingsReadFailure +
+                    ".\nThe face on show and its place were not saved; the file was left as it is.");
     Shell_NotifyIconA(NIM_DELETE, TrayIconData);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "platform/Exception.h"
@@ -52,12 +54,20 @@ std::string ExtractFilePath(const std::string& FileName) {
     return i == std::string::npos ? std::string() : FileName.substr(0, i + 1);
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName) {
+std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName, std::uint64_t MaxSize) {
     const fs::path path = Local(FileName);
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw EFOpenError("Cannot open file \"" + FileName + "\". It is a folder");
+    if (const auto& injected = Headless::M().failReads; injected && fs::exists(path, ec))
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + *injected);
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
     if (!f) throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > MaxSize) {
+        std::fclose(f);
+        throw EFOpenError("Cannot read file \"" + FileName + "\". It holds " + std::to_string(size) +
+                          " bytes, more than the " + std::to_string(MaxSize) + " it may have");
+    }
     std::vector<std::uint8_t> bytes;
     std::uint8_t buf[65536];
     size_t n;
@@ -130,9 +140,11 @@ void TTempFolder::Write(const std::string& name, const std::vector<std::uint8_t>
     std::fclose(f);
 }
 
+// Past the program's reads, so that a test sees the bytes even while reads are made to fail.
 std::string TTempFolder::Read(const std::string& name) const {
-    const std::vector<std::uint8_t> b = ReadFileBytes((fs::path(FPath) / Local(name)).string());
-    return std::string(b.begin(), b.end());
+    std::ifstream in(fs::path(FPath) / Local(name), std::ios::binary);
+    if (!in) throw EFOpenError("Can't read " + (fs::path(FPath) / Local(name)).string());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace Headless

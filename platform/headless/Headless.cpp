@@ -124,5 +124,6 @@ bool TrayIconPresent() { return M().trayPresent; }
 const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; }
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
+void FailReads(const std::string& reason) { M().failReads = reason; }
 
 }  // namespace Headless

@@ -62,7 +62,8 @@ struct Machine {
     std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
     std::optional<std::string> failNextReplace;
     std::optional<std::string> failNextDelete;
-    std::string lastError;  // the system's text for the last failed call
+    std::optional<std::string> failReads;  // every read of an existing file fails, with this reason
+    std::string lastError;                 // the system's text for the last failed call
 };
 
 Machine& M();

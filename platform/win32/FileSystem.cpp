@@ -27,7 +27,7 @@ std::string ExtractFilePath(const std::string& FileName) {
     return FileName.substr(0, end);
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName) {
+std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName, std::uint64_t MaxSize) {
     const TFileHandle file(::CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     auto fail = [&](const char* what) {
@@ -37,6 +37,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName) {
     if (!file) fail("Cannot open");
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file.Get(), &size)) fail("Cannot read");
+    if (static_cast<std::uint64_t>(size.QuadPart) > MaxSize)
+        throw EFOpenError("Cannot read file \"" + FileName + "\". It holds " + std::to_string(size.QuadPart) +
+                          " bytes, more than the " + std::to_string(MaxSize) + " it may have");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
     std::size_t done = 0;
     while (done < bytes.size()) {
