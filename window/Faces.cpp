@@ -6,7 +6,9 @@
 bool TForm1::LoadFaceDescription(std::int32_t Number) {
     TIniFile ini(SettingsFile);
     if (!ReadFaceDescription(ini, NamesList->Lines[Number], FaceGeometry)) {
-        Application->MessageBox("Can't load selected face.\nPlease re-install the program.", FatalCaption);
+        // A settings file that could not be read was reported already: its faces are unknown, not missing.
+        if (SettingsState != TIniFileState::Unreadable)
+            Application->MessageBox("Can't load selected face.\nPlease re-install the program.", FatalCaption);
         CurrentFace = 0;
         SaveSettings();
         Application->Terminate();

@@ -58,8 +58,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName, std::uint64
     const fs::path path = Local(FileName);
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw EFOpenError("Cannot open file \"" + FileName + "\". It is a folder");
-    if (const auto& injected = Headless::M().failReads; injected && fs::exists(path, ec))
-        throw EFOpenError("Cannot open file \"" + FileName + "\". " + *injected);
+    if (const auto& injected = Headless::M().failReads;
+        injected && fs::exists(path, ec) && fs::equivalent(path, injected->first, ec))
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + injected->second);
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
     if (!f) throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
     const std::uintmax_t size = fs::file_size(path, ec);

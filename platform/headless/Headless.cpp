@@ -1,6 +1,8 @@
 // What only tests use: setting the machine up, driving it and reading it back.
 #include "platform/headless/Headless.h"
 
+#include <filesystem>
+
 #include "platform/WinConst.h"
 #include "platform/headless/ShellLinkRecorder.h"
 #include "platform/headless/State.h"
@@ -124,6 +126,8 @@ bool TrayIconPresent() { return M().trayPresent; }
 const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; }
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
-void FailReads(const std::string& reason) { M().failReads = reason; }
+void FailReads(const std::string& fileName, const std::string& reason) {
+    M().failReads = {std::filesystem::absolute(fileName), reason};
+}
 
 }  // namespace Headless

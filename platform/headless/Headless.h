@@ -75,9 +75,9 @@ std::size_t RegistryValueCount(const std::string& key);
 void FailNextReplace(const std::string& reason);
 // The next DeleteFile fails, leaving the file, with this reason.
 void FailNextDelete(const std::string& reason);
-// Every read of an existing file fails from now on with this reason (access denied, locked by
-// another program), as the system reports it.
-void FailReads(const std::string& reason);
+// Every read of the file, while it exists, fails from now on with this reason (access denied,
+// locked by another program), as the system reports it.
+void FailReads(const std::string& fileName, const std::string& reason);
 
 // A fresh temporary working folder for the life of the object.
 class TTempFolder {

@@ -1,5 +1,6 @@
 #pragma once
 // The headless machine's state, shared by the backend's files.
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,8 +63,8 @@ struct Machine {
     std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
     std::optional<std::string> failNextReplace;
     std::optional<std::string> failNextDelete;
-    std::optional<std::string> failReads;  // every read of an existing file fails, with this reason
-    std::string lastError;                 // the system's text for the last failed call
+    std::optional<std::pair<std::filesystem::path, std::string>> failReads;  // the file, and why reads fail
+    std::string lastError;  // the system's text for the last failed call
 };
 
 Machine& M();

@@ -31,10 +31,12 @@ struct TReadFault {
 };
 
 const TReadFault ReadFaults[] = {
-    {"access denied", [](const DivoTest&) { Headless::FailReads("Access is denied."); }, "Access is denied."},
+    {"access denied", [](const DivoTest&) { Headless::FailReads("glimsy.ini", "Access is denied."); },
+     "Access is denied."},
     {"locked",
      [](const DivoTest&) {
-         Headless::FailReads("The process cannot access the file because it is being used by another process.");
+         Headless::FailReads("glimsy.ini",
+                             "The process cannot access the file because it is being used by another process.");
      },
      "being used by another process"},
     {"too large", [](const DivoTest&) { std::filesystem::resize_file("glimsy.ini", (16u << 20) + 1); },
@@ -49,7 +51,7 @@ TEST_F(SettingsFileFaultsTest, AnUnreadableFileIsReportedAndNeverWrittenOver) {
         const std::string before = ReadIni();
         Start();
         const std::vector<std::string> boxes = MessageBoxes();
-        ASSERT_FALSE(boxes.empty()) << fault.kind;
+        ASSERT_EQ(boxes.size(), 1u) << fault.kind;  // the faces it names are unknown, not missing
         EXPECT_EQ(boxes[0].rfind("Fatal Error|Cannot ", 0), 0u) << boxes[0];
         EXPECT_NE(boxes[0].find("\"./glimsy.ini\""), std::string::npos) << boxes[0];
         EXPECT_NE(boxes[0].find(fault.reason), std::string::npos) << boxes[0];
@@ -67,7 +69,7 @@ TEST_F(SettingsFileFaultsTest, AFileSavedAsUtf16IsNamedAsSuchAndLeftAlone) {
         const std::string before = start + std::string("t\0t\0i\0n\0g\0s\0]\0", 14);
         Ini(before);
         Start();
-        ASSERT_FALSE(MessageBoxes().empty());
+        ASSERT_EQ(MessageBoxes().size(), 1u);
         EXPECT_NE(MessageBoxes()[0].find("UTF-16"), std::string::npos) << MessageBoxes()[0];
         EXPECT_NE(MessageBoxes()[0].find("ANSI"), std::string::npos) << MessageBoxes()[0];
         form->Exit1->Click();
@@ -81,7 +83,7 @@ TEST_F(SettingsFileFaultsTest, AFileThatBecomesUnreadableIsLeftAloneAndExitSaysS
     TForm1& f = Start();
     app->Run();
     ASSERT_TRUE(MessageBoxes().empty());
-    Headless::FailReads("Access is denied.");
+    Headless::FailReads("glimsy.ini", "Access is denied.");
     Headless::ClearLog();
     f.Exit1->Click();
     const std::vector<std::string> boxes = MessageBoxes();
