@@ -1,6 +1,7 @@
 """Renders the help and about texts from their sources beside this file into data/, as
 Windows-1252 text with CRLF line ends, wrapped to fit the dialog's text box.
 
+"{VERSION}" stands for the version's first two numbers, taken from project() in CMakeLists.txt.
 Source markup, one block per paragraph: "=Title" and "#Heading" underline a title; "- " and
 "1. " start list items; "@term" starts a term with an indented description; lines that all
 start with "|" stand as they are. Run: python3 tools/texts/render.py
@@ -55,9 +56,17 @@ def write(path, src, raw=False):
         f.write(text)
 
 
+def short_version(cmakelists):
+    with open(cmakelists, encoding='utf-8') as f:
+        m = re.search(r'project\(\s*BlinkwoodDivo\s+VERSION\s+(\d+)\.(\d+)', f.read())
+    assert m, cmakelists + ' names no version in project()'
+    return m.group(1) + '.' + m.group(2)
+
+
 if __name__ == '__main__':
     here = os.path.dirname(os.path.abspath(__file__))
     data = os.path.join(here, '..', '..', 'data')
+    version = short_version(os.path.join(here, '..', '..', 'CMakeLists.txt'))
     for name in ('help.txt', 'guida.txt', 'ReadMe.txt', 'Leggimi.txt'):
         with open(os.path.join(here, name + '.src'), encoding='utf-8') as f:
-            write(os.path.join(data, name), f.read())
+            write(os.path.join(data, name), f.read().replace('{VERSION}', version))

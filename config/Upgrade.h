@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What an upgrade makes of the user's settings file and the one a new version ships. The
+// shipped faces (matched by name as sections compare: case and surrounding blanks aside) take
+// the new sections and pictures; every other face in the catalogue, and every face whose
+// section says Added=1, is the user's: kept with its section and picture, numbered after the
+// shipped ones. Guy names the same face as before; every other line of [Settings] stays.
+struct TPictureMove {
+    std::int32_t From;  // the picture's number in the old catalogue
+    std::int32_t To;    // its number in the merged one
+    bool operator==(const TPictureMove&) const = default;
+};
+struct TUpgradePlan {
+    std::string Text;                    // the merged settings file
+    std::vector<std::string> Names;      // the merged catalogue
+    std::int32_t ShippedCount = 0;       // pictures 0 .. ShippedCount-1 are the shipped ones
+    std::int32_t OldCount = 0;           // how many pictures the old catalogue numbered
+    std::vector<TPictureMove> Pictures;  // the user's pictures
+    std::vector<std::string> Notes;      // what the user should hear about (a renamed face)
+};
+
+// Raises Exception naming what is wrong when the shipped file names no faces.
+TUpgradePlan MergeSettings(const std::string& Installed, const std::string& Shipped);
+
+// The user's own faces alone, as a settings file of their own with pictures from 0: what an
+// uninstall keeps.
+TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Shipped);
+
+// The plans applied to folders (Windows paths, no trailing "\"): the settings file and the
+// faces folder of Installed, the shipped ones of Shipped. The settings file is written last,
+// in one atomic step, after every picture is in place. Raises Exception naming the file that
+// failed. A folder without a settings file gets the shipped set.
+TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Shipped);
+// How many faces of Installed are the user's; 0 without a settings file.
+std::size_t CountUserFacesIn(const std::string& Installed, const std::string& Shipped);
+// Writes the user's faces of Installed into Target, whose faces folder must exist.
+TUpgradePlan KeepUserFacesIn(const std::string& Installed, const std::string& Shipped, const std::string& Target);
