@@ -17,6 +17,8 @@ constexpr std::uint32_t WM_TRAYICON = WM_APP + 100;
 inline const std::string ControlHint = "Right click for menu";
 inline const std::string TrayTip = "Blinkwood Divo: click for menu";
 inline const std::string AppRegistryKey = "Software\\Tarnwell\\Blinkwood Divo";
+// The text with a full stop at its end, where it has none.
+std::string AsSentence(const std::string& Text);
 
 // The face window: the face picture cut to its outline, the pupils, the expression
 // overlays, the face catalogue, the timers and the popup menu. Its methods are defined in

@@ -11,7 +11,7 @@ void TForm1::LoadSettings() {
     }
     TIniFile ini(SettingsFile);
     if (!SettingsReadable(ini)) {
-        Application->MessageBox(SettingsReadFailure + ".\nIt was left as it is.", FatalCaption);
+        Application->MessageBox(AsSentence(SettingsReadFailure) + "\nIt was left as it is.", FatalCaption);
         Application->Terminate();
     }
     LoadNames(ini);
@@ -34,6 +34,9 @@ void TForm1::LoadNames(TIniFile& Ini) {
     }
     for (const std::string& name : catalogue.Names) NamesList->Lines.Add(name);
 }
+
+// The system's own texts end with a full stop, ours don't.
+std::string AsSentence(const std::string& Text) { return Text.ends_with('.') ? Text : Text + "."; }
 
 bool TForm1::SettingsReadable(TIniFile& Ini) {
     if (SettingsState == TIniFileState::Unreadable) return false;

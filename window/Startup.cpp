@@ -47,8 +47,8 @@ void TForm1::FormShow(TObject*) {
 void TForm1::FormClose(TObject*, TCloseAction&) {
     Hide();
     if (!SaveSettings())
-        ShowMessage(SettingsReadFailure +
-                    ".\nThe face on show and its place were not saved; the file was left as it is.");
+        ShowMessage(AsSentence(SettingsReadFailure) +
+                    "\nThe face on show and its place were not saved; the file was left as it is.");
     Shell_NotifyIconA(NIM_DELETE, TrayIconData);
 }
 
