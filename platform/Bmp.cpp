@@ -84,6 +84,15 @@ public:
     TBitmap Run() {
         ReadHeaders();
         if (BitCount <= 8) ReadPalette();
+        // The file must hold what the pixels need before they are allocated: a short file claiming a
+        // big picture costs nothing. RLE files are legitimately tiny (a run or an early end covers
+        // any area), so their data is decoded once without pixels to check it first; a valid one
+        // then costs at most the pixel limit, 4 * kMaxPixels bytes.
+        const bool rle = Coding == TCoding::Rle8 || Coding == TCoding::Rle4 || Coding == TCoding::Rle24;
+        if (rle)
+            DecodeRle(nullptr);
+        else
+            CheckPixelData();
         TBitmap bmp;
         bmp.Width = Width;
         bmp.Height = int32_t(Rows);
@@ -92,8 +101,8 @@ public:
         } catch (const std::bad_alloc&) {
             Fail("not enough memory for a " + Str(int64_t(Width)) + "x" + Str(Rows) + " bitmap");
         }
-        if (Coding == TCoding::Rle8 || Coding == TCoding::Rle4 || Coding == TCoding::Rle24)
-            DecodeRle(bmp);
+        if (rle)
+            DecodeRle(bmp.Pixels.data());
         else
             DecodeRows(bmp);
         return bmp;
@@ -300,15 +309,19 @@ private:
         return Channels[0].Get(pixel) << 16 | Channels[1].Get(pixel) << 8 | Channels[2].Get(pixel);
     }
 
-    void DecodeRows(TBitmap& bmp) const {
-        const uint64_t rowBits = uint64_t(Width) * BitCount;
-        const uint64_t rowBytes = (rowBits + 7) / 8;
-        const uint64_t stride = (rowBits + 31) / 32 * 4;
+    uint64_t Stride() const { return (uint64_t(Width) * BitCount + 31) / 32 * 4; }
+
+    void CheckPixelData() const {
+        const uint64_t rowBytes = (uint64_t(Width) * BitCount + 7) / 8;
         // The last row's padding is often left out, so it is not required.
-        const uint64_t needed = stride * uint64_t(Rows - 1) + rowBytes;
+        const uint64_t needed = Stride() * uint64_t(Rows - 1) + rowBytes;
         if (needed > Size - Offset)
             Fail("pixel data needs " + Str(needed) + " bytes at offset " + Str(uint64_t(Offset)) + " but only " +
                  Str(uint64_t(Size - Offset)) + " follow");
+    }
+
+    void DecodeRows(TBitmap& bmp) const {
+        const uint64_t stride = Stride();
         const size_t w = size_t(Width);
         for (size_t r = 0; r < size_t(Rows); ++r) {
             const uint8_t* row = Data + Offset + r * size_t(stride);
@@ -356,46 +369,47 @@ private:
         if (c.y >= Rows) Fail("RLE data" + At(start) + " runs past the last row");
         if (c.x + n > Width) Fail("RLE run" + At(start) + " passes the end of row " + Str(Rows - 1 - c.y));
     }
-    void Put(TBitmap& bmp, TRleCursor& c, uint32_t colour) const {
-        bmp.Pixels[size_t(Rows - 1 - c.y) * size_t(Width) + size_t(c.x)] = colour;
+    // pixels is null on the checking pass: the cursor moves and nothing is written.
+    void Put(uint32_t* pixels, TRleCursor& c, uint32_t colour) const {
+        if (pixels) pixels[size_t(Rows - 1 - c.y) * size_t(Width) + size_t(c.x)] = colour;
         ++c.x;
     }
     uint32_t Rgb(size_t p) const { return uint32_t(Data[p + 2]) << 16 | uint32_t(Data[p + 1]) << 8 | Data[p]; }
 
     // count pixels of one colour (RLE4: two alternating colours).
-    void EncodedRun(TBitmap& bmp, TRleCursor& c, size_t start, unsigned count, unsigned value) const {
+    void EncodedRun(uint32_t* pixels, TRleCursor& c, size_t start, unsigned count, unsigned value) const {
         Room(c, count, start);
         if (Coding == TCoding::Rle8) {
-            for (unsigned i = 0; i < count; ++i) Put(bmp, c, Palette[value]);
+            for (unsigned i = 0; i < count; ++i) Put(pixels, c, Palette[value]);
         } else if (Coding == TCoding::Rle4) {
-            for (unsigned i = 0; i < count; ++i) Put(bmp, c, Palette[i % 2 ? value & 15 : value >> 4]);
+            for (unsigned i = 0; i < count; ++i) Put(pixels, c, Palette[i % 2 ? value & 15 : value >> 4]);
         } else {
             Need(c, 2, start, "a run");
             const uint32_t colour = Rgb(c.pos - 1);
             c.pos += 2;
-            for (unsigned i = 0; i < count; ++i) Put(bmp, c, colour);
+            for (unsigned i = 0; i < count; ++i) Put(pixels, c, colour);
         }
     }
 
     // count pixels given one by one.
-    void LiteralRun(TBitmap& bmp, TRleCursor& c, size_t start, unsigned count) const {
+    void LiteralRun(uint32_t* pixels, TRleCursor& c, size_t start, unsigned count) const {
         const size_t bytes = Coding == TCoding::Rle8 ? count : Coding == TCoding::Rle4 ? (count + 1) / 2 : 3 * count;
         Need(c, bytes, start, "a literal run");
         Room(c, count, start);
         for (unsigned i = 0; i < count; ++i) {
             if (Coding == TCoding::Rle8)
-                Put(bmp, c, Palette[Data[c.pos + i]]);
+                Put(pixels, c, Palette[Data[c.pos + i]]);
             else if (Coding == TCoding::Rle4)
-                Put(bmp, c, Palette[i % 2 ? Data[c.pos + i / 2] & 15 : Data[c.pos + i / 2] >> 4]);
+                Put(pixels, c, Palette[i % 2 ? Data[c.pos + i / 2] & 15 : Data[c.pos + i / 2] >> 4]);
             else
-                Put(bmp, c, Rgb(c.pos + 3 * i));
+                Put(pixels, c, Rgb(c.pos + 3 * i));
         }
         // Literal runs are padded to an even length; a missing pad at the very end is tolerated.
         c.pos += std::min(bytes + bytes % 2, Size - c.pos);
     }
 
     // Skipped pixels (deltas, early ends of line or bitmap) stay black.
-    void DecodeRle(TBitmap& bmp) const {
+    void DecodeRle(uint32_t* pixels) const {
         TRleCursor c{Offset};
         for (;;) {
             const size_t start = c.pos;
@@ -406,7 +420,7 @@ private:
             const unsigned count = Data[c.pos], value = Data[c.pos + 1];
             c.pos += 2;
             if (count > 0) {
-                EncodedRun(bmp, c, start, count, value);
+                EncodedRun(pixels, c, start, count, value);
             } else if (value == 0) {  // end of line
                 c.x = 0;
                 ++c.y;
@@ -419,7 +433,7 @@ private:
                 c.pos += 2;
                 if (c.x > Width || c.y > Rows) Fail("RLE delta" + At(start) + " moves past the image");
             } else {
-                LiteralRun(bmp, c, start, value);
+                LiteralRun(pixels, c, start, value);
             }
         }
     }

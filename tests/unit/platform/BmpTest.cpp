@@ -349,6 +349,34 @@ TEST(DecodeBmp, RefusesDamagedHeadersSayingWhy) {
     }
 }
 
+// Headers claiming far more than the file holds (bench/bmp_memory shows what each costs).
+TEST(DecodeBmp, BigPicturesWithoutTheirDataAreRefusedForWhatIsMissing) {
+    std::vector<uint8_t> deltasPastTheRow;
+    for (int i = 0; i < 32; ++i) deltasPastTheRow.insert(deltasPastTheRow.end(), {0, 2, 255, 0});
+    deltasPastTheRow.insert(deltasPastTheRow.end(), {255, 5});
+    const struct {
+        TFixture Fixture;
+        const char* Reason;
+    } cases[] = {
+        {{8192, 8192, 24, 0, {}, {}, {}}, "pixel data needs 201326592 bytes at offset 54 but only 0 follow"},
+        {{8192, 8192, 32, 3, {0xFF0000, 0xFF00, 0xFF}, {}, {}},
+         "pixel data needs 268435456 bytes at offset 66 but only 0 follow"},
+        {{8192, 8192, 8, 1, {}, {}, {0, 0}}, "RLE data ends at byte 56 before the end-of-bitmap marker"},
+        {{8192, 8192, 4, 2, {}, {}, {0, 0}}, "RLE data ends at byte 56 before the end-of-bitmap marker"},
+        {{8192, 8192, 8, 1, {}, {}, deltasPastTheRow}, "RLE run at byte 182 passes the end of row 8191"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        EXPECT_EQ(Refusal(Build(c.Fixture)), kName + ": " + c.Reason);
+    }
+    // A tiny RLE file is a big picture all the same when it ends early: the rest is black.
+    const TBitmap early = Decode(Build({300, 200, 8, 1, {}, {kRed}, {1, 0, 0, 1}}));
+    EXPECT_EQ(early.Width, 300);
+    EXPECT_EQ(early.Height, 200);
+    EXPECT_EQ(early.Pixel(0, 199), kRed);
+    EXPECT_EQ(std::count(early.Pixels.begin(), early.Pixels.end(), kBlack), 300 * 200 - 1);
+}
+
 TEST(LoadBmpFile, ReadsAFileAndNamesItInErrors) {
     const fs::path path = fs::temp_directory_path() / "divo-bmptest.bmp";
     const TBitmap bmp = Image(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, 0x123456});
