@@ -21,7 +21,9 @@ void TControl::Invalidate() const {
 }
 
 void TControl::SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) {
-    const TRect r{l, t, l + w, t + h};
+    const TRect r{l, t, SaturateInt32(std::int64_t(l) + w), SaturateInt32(std::int64_t(t) + h)};
+    FWidth = w;
+    FHeight = h;
     if (r == FBounds) return;
     Invalidate();
     FBounds = r;
@@ -69,7 +71,9 @@ void TImage::Paint(TSurface& surface, const TRect& clip) const {
 
 void TShape::Paint(TSurface& surface, const TRect& clip) const {
     const TRect box = BoundsRect();
-    const TRect inner{box.Left + PenWidth, box.Top + PenWidth, box.Right - PenWidth, box.Bottom - PenWidth};
+    const std::int64_t pen = PenWidth;
+    const auto in = [](std::int32_t edge, std::int64_t by) { return SaturateInt32(edge + by); };
+    const TRect inner{in(box.Left, pen), in(box.Top, pen), in(box.Right, -pen), in(box.Bottom, -pen)};
     if (Shape == TShapeType::stEllipse) {
         surface.FillEllipse(box, PenColor, clip);
         if (BrushColor != PenColor) surface.FillEllipse(inner, BrushColor, clip);

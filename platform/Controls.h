@@ -18,8 +18,9 @@ public:
     TForm* Parent() const { return FParent; }
     std::int32_t Left() const { return FBounds.Left; }
     std::int32_t Top() const { return FBounds.Top; }
-    std::int32_t Width() const { return FBounds.Width(); }
-    std::int32_t Height() const { return FBounds.Height(); }
+    // The size as given: the bounds' far edges saturate, the size does not shrink with them.
+    std::int32_t Width() const { return FWidth; }
+    std::int32_t Height() const { return FHeight; }
     bool Visible() const { return FVisible; }
     TRect BoundsRect() const { return FBounds; }
 
@@ -51,6 +52,7 @@ protected:
 private:
     TForm* FParent = nullptr;
     TRect FBounds;
+    std::int32_t FWidth = 0, FHeight = 0;
     bool FVisible = true;
 };
 

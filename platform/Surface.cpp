@@ -1,5 +1,8 @@
 #include "platform/Surface.h"
 
+#include <compare>
+#include <cstdlib>
+
 void TSurface::Resize(std::int32_t w, std::int32_t h) {
     FWidth = std::max(w, 0);
     FHeight = std::max(h, 0);
@@ -15,28 +18,48 @@ void TSurface::FillRect(const TRect& r, TColor c) {
 
 void TSurface::Draw(const TBitmap& bmp, std::int32_t x, std::int32_t y, const TRect& clip, bool transparent) {
     if (bmp.Empty()) return;
-    const TRect a = TRect{x, y, x + bmp.Width, y + bmp.Height}.Intersect(clip).Intersect(Bounds());
+    const TRect place{x, y, SaturateInt32(std::int64_t(x) + bmp.Width), SaturateInt32(std::int64_t(y) + bmp.Height)};
+    const TRect a = place.Intersect(clip).Intersect(Bounds());
     const std::uint32_t key = bmp.Pixel(0, bmp.Height - 1);
     for (std::int32_t py = a.Top; py < a.Bottom; ++py) {
-        const std::uint32_t* src = bmp.Pixels.data() + size_t(py - y) * size_t(bmp.Width);
+        const std::uint32_t* src = bmp.Pixels.data() + size_t(std::int64_t(py) - y) * size_t(bmp.Width);
         std::uint32_t* dst = FPixels.data() + Index(0, py);
         for (std::int32_t px = a.Left; px < a.Right; ++px) {
-            const std::uint32_t c = src[px - x];
+            const std::uint32_t c = src[std::int64_t(px) - x];
             if (!transparent || c != key) dst[px] = c;
         }
     }
 }
 
+namespace {
+// A product of two 64-bit numbers, exactly, as its high and low halves: no 128-bit type on i686.
+struct TWide {
+    std::uint64_t High, Low;
+    auto operator<=>(const TWide&) const = default;
+};
+TWide Product(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32, b0 = b & 0xFFFFFFFF, b1 = b >> 32;
+    const std::uint64_t low = a0 * b0, cross1 = a0 * b1, cross2 = a1 * b0;
+    const std::uint64_t middle = (low >> 32) + (cross1 & 0xFFFFFFFF) + (cross2 & 0xFFFFFFFF);
+    return {a1 * b1 + (cross1 >> 32) + (cross2 >> 32) + (middle >> 32), middle << 32 | (low & 0xFFFFFFFF)};
+}
+}  // namespace
+
 void TSurface::FillEllipse(const TRect& box, TColor c, const TRect& clip) {
-    const std::int64_t w = box.Width(), h = box.Height();
+    // Exact sizes: a box spanning both ends of 32 bits is wider than Width() can say.
+    const std::int64_t w = std::int64_t(box.Right) - box.Left, h = std::int64_t(box.Bottom) - box.Top;
     if (w <= 0 || h <= 0) return;
     const TRect a = box.Intersect(clip).Intersect(Bounds());
-    // A pixel belongs to the ellipse when its centre does; doubled coordinates keep it exact.
+    // A pixel belongs to the ellipse when its centre does; doubled coordinates keep it exact:
+    // X^2 h^2 + Y^2 w^2 <= w^2 h^2, tested as X^2 h^2 <= w^2 (h^2 - Y^2) in 128 bits, where every
+    // factor fits 64 bits for any box of 32-bit edges.
+    const std::uint64_t ww = std::uint64_t(w) * std::uint64_t(w), hh = std::uint64_t(h) * std::uint64_t(h);
     for (std::int32_t py = a.Top; py < a.Bottom; ++py) {
-        const std::int64_t Y = 2 * std::int64_t(py - box.Top) + 1 - h;
+        const std::uint64_t Y = std::uint64_t(std::llabs(2 * (std::int64_t(py) - box.Top) + 1 - h));
+        const TWide reach = Product(ww, hh - Y * Y);
         for (std::int32_t px = a.Left; px < a.Right; ++px) {
-            const std::int64_t X = 2 * std::int64_t(px - box.Left) + 1 - w;
-            if (X * X * h * h + Y * Y * w * w <= w * w * h * h) FPixels[Index(px, py)] = c;
+            const std::uint64_t X = std::uint64_t(std::llabs(2 * (std::int64_t(px) - box.Left) + 1 - w));
+            if (Product(X * X, hh) <= reach) FPixels[Index(px, py)] = c;
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 using THandle = std::uintptr_t;  // a window, icon or other system handle, 0 when none
@@ -15,6 +16,12 @@ constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clBtnFace = 0xFF00000F;  // resolved by the backend to the system colour
 constexpr TColor clWindowText = 0xFF000008;
 
+// The toolkit's own saturation: sums of outside numbers (face sections) stay inside 32 bits.
+constexpr std::int32_t SaturateInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 struct TPoint {
     std::int32_t x = 0, y = 0;
     bool operator==(const TPoint&) const = default;
@@ -22,8 +29,9 @@ struct TPoint {
 
 struct TRect {
     std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    std::int32_t Width() const { return Right - Left; }
-    std::int32_t Height() const { return Bottom - Top; }
+    // Saturated: edges at both ends of 32 bits are further apart than 32 bits can say.
+    std::int32_t Width() const { return SaturateInt32(std::int64_t(Right) - Left); }
+    std::int32_t Height() const { return SaturateInt32(std::int64_t(Bottom) - Top); }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     bool Contains(std::int32_t x, std::int32_t y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
     TRect Intersect(const TRect& o) const {
@@ -47,6 +55,8 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 using TShiftState = unsigned;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 
 // A window message as the form's dispatch sees it.
 struct TMessage {

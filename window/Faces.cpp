@@ -48,7 +48,8 @@ void TForm1::ApplyFaceRegion() {
     const TFaceGeometry& g = FaceGeometry;
     auto polygon = [&](int r) { return CreatePolygonRgn(g.RegionPoints[r], g.RegionPointCount[r], WINDING); };
     TRegion shape;
-    if (g.RegionPointCount[0] >= 3) {
+    // Polygon 0 belongs to this face only when its description gave one: else it is the last face's.
+    if (g.NumRegs >= 1 && g.RegionPointCount[0] >= 3) {
         shape = polygon(0);
     } else {
         // No outline to speak of: the whole picture shows.

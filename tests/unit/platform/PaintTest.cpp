@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -56,6 +59,55 @@ TEST(Surface, AnEllipseFillsItsBoxByPixelCentres) {
     EXPECT_EQ(s.Pixel(0, 8), 0xFFFFFFu);
     EXPECT_EQ(s.Pixel(0, 0), 0u);
     EXPECT_EQ(s.Pixel(8, 16), 0u);
+}
+
+// The plain formula, exact while w^2 h^2 fits: boxes up to 2^31 wide in 128 bits; i686 has 64 only.
+#ifdef __SIZEOF_INT128__
+__extension__ typedef __int128 TExact;
+#else
+typedef std::int64_t TExact;
+#endif
+bool Checkable(const TRect& box) {
+    const long double w = (long double)box.Right - box.Left, h = (long double)box.Bottom - box.Top;
+    return w * w * h * h * 4 < (long double)std::numeric_limits<TExact>::max();
+}
+bool InEllipse(const TRect& box, std::int32_t px, std::int32_t py) {
+    const TExact w = TExact(box.Right) - box.Left, h = TExact(box.Bottom) - box.Top;
+    const TExact X = 2 * (TExact(px) - box.Left) + 1 - w, Y = 2 * (TExact(py) - box.Top) + 1 - h;
+    return X * X * h * h + Y * Y * w * w <= w * w * h * h;
+}
+
+TEST(Surface, AnEllipseFillsExactlyThePixelsWhoseCentresItHolds) {
+    std::vector<TRect> boxes;
+    for (std::int32_t w = 1; w <= 19; ++w)
+        for (std::int32_t h = 1; h <= 19; ++h) boxes.push_back({-2, 1, w - 2, h + 1});
+    const std::int32_t big = 100000, huge = std::numeric_limits<std::int32_t>::max();
+    boxes.insert(boxes.end(), {
+                                  {-big / 2 + 8, -big / 2 + 8, big / 2 + 8, big / 2 + 8},  // all inside
+                                  {-14637, -14637, big - 14637, big - 14637},              // the edge crosses
+                                  {-huge + 20, -7, 20, 26},                                // a right tip
+                                  {4, 3, huge, 16},                                        // a left tip
+                                  {-(1 << 30), -(1 << 30) + 3, 1 << 30, (1 << 30) + 3},
+                              });
+    for (const TRect& box : boxes) {
+        if (!Checkable(box)) continue;
+        SCOPED_TRACE(::testing::Message() << box.Left << "," << box.Top << "," << box.Right << "," << box.Bottom);
+        TSurface s;
+        s.Resize(16, 16);
+        const TRect clip{1, 0, 15, 14};
+        s.FillEllipse(box, 0xFFFFFF, clip);
+        for (std::int32_t y = 0; y < 16; ++y)
+            for (std::int32_t x = 0; x < 16; ++x) {
+                const bool expected = clip.Contains(x, y) && box.Contains(x, y) && InEllipse(box, x, y);
+                ASSERT_EQ(s.Pixel(x, y), expected ? 0xFFFFFFu : 0u) << x << "," << y;
+            }
+    }
+    // Edges at both ends of 32 bits, further apart than 32 bits say: the middle is inside.
+    TSurface s;
+    s.Resize(16, 16);
+    s.FillEllipse({-huge - 1, -huge - 1, huge, huge}, 0xFFFFFF, s.Bounds());
+    for (std::int32_t y = 0; y < 16; ++y)
+        for (std::int32_t x = 0; x < 16; ++x) ASSERT_EQ(s.Pixel(x, y), 0xFFFFFFu) << x << "," << y;
 }
 
 class FormPaintTest : public ::testing::Test {

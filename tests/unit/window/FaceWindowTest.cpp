@@ -366,4 +366,75 @@ TEST_F(RegionTest, ZeroPolygonsStillUseTheFirst) {
     EXPECT_EQ(m.Count(), 100u * 100u);  // polygon 0 was never read: nothing held yet
 }
 
+// Face keys at the ends of 32 bits: each control's far edges are its near ones plus its size,
+// saturated, and nothing overflows through start-up, a tick, painting, a press and a hint.
+TEST_F(FaceWindowTest, ControlBoundsSaturateForFaceKeysAtTheEndsOf32Bits) {
+    const auto sat = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const struct {
+        const char* Face;
+        std::int32_t PupW, PupH;
+    } cases[] = {
+        {"CenterX=40\nCenterY=20\nPupW=2147483647\nPupH=1\nExpr=0", INT32_MAX, 1},
+        {"CenterX=2147483647\nCenterY=2147483647\nPupW=2147483647\nPupH=2147483647", INT32_MAX, INT32_MAX},
+        {"CenterX=2147483600\nCenterY=2147483600\nSep=0", 3, 3},
+        {"CenterX=-2147483648\nCenterY=-2147483648\nPupW=-2147483648\nPupH=-2147483648", INT32_MIN, INT32_MIN},
+        {"CenterX=-2147483648\nCenterY=2147483647\nSep=2147483647\nPupH=2147483647", 3, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Face);
+        Headless::Reset();
+        Ini(std::string("[Settings]\nGuy=0\nX=300\nY=200\nNames=F\n[F]\n") + c.Face + "\n");
+        Picture(0, 80, 60);
+        Headless::SetCursorPos(330, 260);
+        TForm1& f = Start();
+        app->Run();
+        Headless::AdvanceTime(20);
+        Headless::Press(f, TMouseButton::mbLeft, 79, f.Pupil1->Top());
+        Headless::MoveMouse(f, 79, f.Pupil1->Top());
+        ASSERT_FALSE(app->Terminated());
+        EXPECT_EQ(f.Pupil1->Width(), c.PupW);
+        EXPECT_EQ(f.Pupil2->Height(), c.PupH);
+        for (const TControl* k : f.Controls()) {
+            if (!k->IsGraphic()) continue;
+            const TRect b = k->BoundsRect();
+            EXPECT_EQ(b.Right, sat(std::int64_t(b.Left) + k->Width())) << k->Name;
+            EXPECT_EQ(b.Bottom, sat(std::int64_t(b.Top) + k->Height())) << k->Name;
+        }
+    }
+}
+
+TEST_F(FaceWindowTest, APupilAsWideAsTheNumbersAllowReachesThePicturesEdge) {
+    Ini("[Settings]\nGuy=0\nX=300\nY=200\nNames=F\n[F]\nCenterX=40\nCenterY=20\nPupW=2147483647\nPupH=1\nExpr=0\n");
+    Picture(0, 80, 60);
+    Headless::SetCursorPos(330, 260);
+    TForm1& f = Start();
+    app->Run();
+    Headless::AdvanceTime(20);
+    for (const TShape* pupil : {f.Pupil1, f.Pupil2}) {
+        SCOPED_TRACE(pupil->Name);
+        EXPECT_EQ(pupil->BoundsRect().Right, INT32_MAX);
+        // One row high: its ellipse is that row, from the pupil's left edge on.
+        for (std::int32_t x = pupil->Left(); x < 80; ++x) EXPECT_EQ(f.Surface().Pixel(x, pupil->Top()), clBlack) << x;
+        EXPECT_EQ(f.Surface().Pixel(79, pupil->Top() + 1), 0xFFE99Au);
+    }
+}
+
+TEST_F(FaceWindowTest, AFaceWithoutPolygonsShowsItsWholePictureAfterAnOutlinedOne) {
+    for (const char* numRegs : {"0", "-5"}) {
+        SCOPED_TRACE(std::string("NumRegs=") + numRegs);
+        Headless::Reset();
+        Ini(std::string("[Settings]\nGuy=0\nNames=Cut,Plain\n[Cut]\nNumPoints=4\nPointList=10,10,90,10,90,90,10,90\n") +
+            "[Plain]\nNumRegs=" + numRegs + "\nNumPoints=3\nPointList=0,0,50,0,0,50\n");
+        Picture(0, 100, 100);
+        Picture(1, 120, 90);
+        TForm1& f = Start();
+        ASSERT_EQ(Headless::WindowRegion(f.Handle())->Count(), 80u * 80u);
+        f.GuyClick(FaceItem(1));
+        const TPixelMask* region = Headless::WindowRegion(f.Handle());
+        ASSERT_NE(region, nullptr);
+        EXPECT_EQ(region->Count(), 120u * 90u);
+        EXPECT_TRUE(region->Contains(119, 89));
+    }
+}
+
 }  // namespace
