@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdlib>
+#include <limits>
 
 void TSurface::Resize(std::int32_t w, std::int32_t h) {
     FWidth = std::max(w, 0);
@@ -51,15 +52,19 @@ void TSurface::FillEllipse(const TRect& box, TColor c, const TRect& clip) {
     if (w <= 0 || h <= 0) return;
     const TRect a = box.Intersect(clip).Intersect(Bounds());
     // A pixel belongs to the ellipse when its centre does; doubled coordinates keep it exact:
-    // X^2 h^2 + Y^2 w^2 <= w^2 h^2, tested as X^2 h^2 <= w^2 (h^2 - Y^2) in 128 bits, where every
-    // factor fits 64 bits for any box of 32-bit edges.
+    // X^2 h^2 + Y^2 w^2 <= w^2 h^2, tested as X^2 h^2 <= w^2 (h^2 - Y^2), where every factor fits
+    // 64 bits for any box of 32-bit edges and the products fit 128.
     const std::uint64_t ww = std::uint64_t(w) * std::uint64_t(w), hh = std::uint64_t(h) * std::uint64_t(h);
+    // Boxes whose w^2 h^2 fits 64 bits (every pupil) keep the plain products, which are faster.
+    const bool narrow = hh <= std::numeric_limits<std::uint64_t>::max() / ww;
     for (std::int32_t py = a.Top; py < a.Bottom; ++py) {
         const std::uint64_t Y = std::uint64_t(std::llabs(2 * (std::int64_t(py) - box.Top) + 1 - h));
-        const TWide reach = Product(ww, hh - Y * Y);
+        const std::uint64_t rest = hh - Y * Y;
+        const TWide reach = narrow ? TWide{0, ww * rest} : Product(ww, rest);
         for (std::int32_t px = a.Left; px < a.Right; ++px) {
             const std::uint64_t X = std::uint64_t(std::llabs(2 * (std::int64_t(px) - box.Left) + 1 - w));
-            if (Product(X * X, hh) <= reach) FPixels[Index(px, py)] = c;
+            const TWide reached = narrow ? TWide{0, X * X * hh} : Product(X * X, hh);
+            if (reached <= reach) FPixels[Index(px, py)] = c;
         }
     }
 }
