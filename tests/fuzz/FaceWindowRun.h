@@ -188,9 +188,11 @@ inline TShown StartAndExit(const std::string& ini, const std::vector<TPoint>& cu
 }
 
 // The program started again on the file Exit saved: the same face at the same place, cut to
-// the same outline, whichever faces were on show before.
+// the same outline, whichever faces were on show before. Its own Exit then finds the disk
+// full, which must leave the file whole and be reported.
 inline void Restart(const TShown& shown) {
     Headless::Reset();
+    const std::string saved = Folder().Read("glimsy.ini");
     TApplication app;
     TForm1* form = nullptr;
     app.CreateForm(form);
@@ -198,6 +200,24 @@ inline void Restart(const TShown& shown) {
     Check(Headless::WindowBounds(form->Handle()) == shown.Bounds, "a restart puts the window where it was");
     Check(SameRegion(Headless::WindowRegion(form->Handle()), shown.Region ? &*shown.Region : nullptr, shown.Bounds),
           "a face has the same outline after a restart as when it was chosen from the menu");
+    Headless::FailNextReplace("No space left on device");
+    form->Exit1->Click();
+    Check(Folder().Read("glimsy.ini") == saved, "a failed save leaves the settings file as it was");
+    Check(Has("MessageBox "), "a failed save is reported");
+}
+
+// A settings file that exists but cannot be read: the program says so, and never writes it.
+inline void Unreadable(const std::string& ini) {
+    Headless::Reset();
+    Folder().Write("glimsy.ini", ini);
+    Headless::FailReads("glimsy.ini", "Access is denied");
+    TApplication app;
+    TForm1* form = nullptr;
+    app.CreateForm(form);
+    app.Run();
+    if (!app.Terminated()) form->Exit1->Click();
+    Check(Has("MessageBox "), "an unreadable settings file is reported");
+    Check(Folder().Read("glimsy.ini") == ini, "an unreadable settings file is left as it is");
 }
 
 inline void Run(const std::string& ini, const std::vector<TPoint>& cursor, const std::vector<int>& switches) {
