@@ -1,11 +1,19 @@
 #include "about/about.h"
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "platform/Session.h"
 #include "window/Divo.h"
 
 TForm1* Form1 = nullptr;
 
 int main() {
+    // One face per user session: a second start shows the first one's menu at the cursor, so
+    // the user sees where it is, and ends before it creates anything or touches a file.
+    const TSessionLock session(SessionLockName);
+    if (!session.Acquired()) {
+        PostToWindowClass(FaceWindowClass, RegisterWindowMessageA(ShowMenuMessageName));
+        return 0;
+    }
     TApplication app;
     try {
         Application->Initialize();

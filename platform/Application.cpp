@@ -69,8 +69,10 @@ std::string TApplication::ExeName() const { return native::ExeName(); }
 std::int32_t TScreen::Width() const { return native::ScreenSize().x; }
 std::int32_t TScreen::Height() const { return native::ScreenSize().y; }
 TRect TScreen::DesktopRect() const { return native::DesktopRect(); }
+std::vector<TRect> TScreen::WorkAreas() const { return native::MonitorWorkAreas(); }
 
 TPoint TMouse::CursorPos() const { return native::CursorPos(); }
+TPoint TMouse::DragDistance() const { return native::DragDistance(); }
 
 void ShowMessage(const std::string& Text) {
     native::MessageBox(Text, Application ? Application->Title : std::string(), MB_OK);

@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Forms.h"
@@ -50,12 +51,16 @@ public:
     std::int32_t Height() const;
     // The rectangle of all monitors together, in screen coordinates.
     TRect DesktopRect() const;
+    // Each monitor's work area (what the taskbar leaves free), the primary one first.
+    std::vector<TRect> WorkAreas() const;
 };
 
 class TMouse {
 public:
     // Raises EOSError when the system cannot report the cursor (a locked workstation, say).
     TPoint CursorPos() const;
+    // How far the mouse must move with a button down before a press becomes a drag.
+    TPoint DragDistance() const;
 };
 
 extern TApplication* Application;

@@ -54,7 +54,10 @@ void TForm::Show() {
 }
 
 int TForm::ShowModal() {
-    if (FModal) return mrNone;  // already open: the tray menu can ask for it again meanwhile
+    if (FModal) {  // already open: the tray menu can ask for it again meanwhile
+        if (FWindow) native::BringFormToFront(FWindow.get());
+        return mrNone;
+    }
     // Showing a form shows the application's window; a program that had hidden it (to keep
     // out of the taskbar) gets it hidden again when the dialog closes.
     const bool applicationShown = native::ApplicationWindowVisible();
@@ -73,6 +76,17 @@ int TForm::ShowModal() {
     Show();
     native::RunModal(*this);
     return FModalResult;
+}
+
+void TForm::Activate() {
+    Handle();
+    // Asked twice, it keeps the first window: the second time the form itself had the keyboard.
+    if (const THandle previous = native::ActivateForm(FWindow.get())) FPreviousForeground = previous;
+}
+
+void TForm::ReturnForeground() {
+    native::RestoreForeground(FPreviousForeground);
+    FPreviousForeground = 0;
 }
 
 void TForm::Hide() {
@@ -132,9 +146,43 @@ void TForm::DefaultHandler(TMessage& Message) {
         case WM_CLOSE:
             Close();
             return;
+        case WM_MOUSEMOVE:
+            if (OnMouseMove)
+                OnMouseMove(this, static_cast<TShiftState>(Message.WParam), LParamX(Message.LParam),
+                            LParamY(Message.LParam));
+            break;  // the backend's hint follows the mouse too
+        case WM_LBUTTONUP:
+            if (OnMouseUp)
+                OnMouseUp(this, TMouseButton::mbLeft, static_cast<TShiftState>(Message.WParam), LParamX(Message.LParam),
+                          LParamY(Message.LParam));
+            return;
+        case WM_CAPTURECHANGED:
+            if (OnCaptureLost && Message.LParam != static_cast<std::intptr_t>(Handle())) OnCaptureLost(this);
+            return;
+        case WM_KEYDOWN:
+            if (OnKeyDown) {
+                auto key = static_cast<std::uint16_t>(Message.WParam);
+                OnKeyDown(this, key, 0);
+                if (key == 0) return;  // handled
+            }
+            break;
+        case WM_QUERYENDSESSION:
+            Message.Result = 1;
+            return;
+        case WM_ENDSESSION:
+            if (Message.WParam != 0 && OnEndSession) OnEndSession(this);
+            return;
+        case WM_DISPLAYCHANGE:
+            if (OnDisplayChange) OnDisplayChange(this);
+            break;
         default:
-            native::FormDefaultHandler(*this, Message);
+            break;
     }
+    native::FormDefaultHandler(*this, Message);
+}
+
+void TForm::SetMouseCapture(bool Capture) {
+    if (FWindow) native::SetMouseCapture(FWindow.get(), Capture);
 }
 
 void TForm::DoCreate() {

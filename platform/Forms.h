@@ -34,6 +34,13 @@ public:
     TNotifyEvent OnCreate, OnShow;
     TCloseEvent OnClose;
     TMouseEvent OnMouseDown;
+    // The form's own mouse events: while the mouse is captured they come from anywhere on screen.
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnCaptureLost;  // another window took the mouse
+    TKeyEvent OnKeyDown;
+    TNotifyEvent OnEndSession;     // the user logs off or shuts down: there is little time
+    TNotifyEvent OnDisplayChange;  // monitors or resolution changed
 
     std::int32_t Left() const { return FBounds.Left; }
     std::int32_t Top() const { return FBounds.Top; }
@@ -52,10 +59,23 @@ public:
     // Runs OnClose; the main form's close then ends the application, another's hides it.
     void Close();
     // Shows the form and dispatches messages until ModalResult is set (or it is closed), then hides it.
+    // Asked again while open (from the tray menu, say), it brings the form to the front, restored
+    // if the system had minimised or hidden it, and returns mrNone at once.
     int ShowModal();
+    // The keyboard for a form that never takes it on a click (the face): Activate gives it the
+    // foreground and remembers the window that had it; ReturnForeground gives that window the
+    // foreground back, if it is still there.
+    void Activate();
+    void ReturnForeground();
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int v) { FModalResult = v; }
     void SetClientSize(std::int32_t w, std::int32_t h) { SetBounds(Left(), Top(), w, h); }
+
+    // Every mouse event goes to this form until released, wherever the cursor is.
+    void SetMouseCapture(bool Capture);
+
+    // The name of the window class the system creates the form's window with.
+    std::string WindowClassName = "BlinkwoodDivoForm";
 
     // The system window, created on first demand.
     THandle Handle();
@@ -91,6 +111,7 @@ private:
     bool FVisible = false;
     int FModalResult = 0;
     bool FModal = false;
+    THandle FPreviousForeground = 0;  // the window that had the keyboard before Activate
     std::vector<TControl*> FControls;
     TSurface FSurface;
     std::unique_ptr<TNativeWindow, TNativeWindowDeleter> FWindow;

@@ -83,7 +83,7 @@ bool FindSection(const std::string& t, const std::vector<Line>& lines, const std
                  size_t& stop) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const Parsed p = Parse(t, lines[i]);
-        if (p.kind != Kind::Section || !SameText(p.name, section)) continue;
+        if (p.kind != Kind::Section || !SameText(p.name, Trim(section))) continue;
         header = i;
         stop = i + 1;
         while (stop < lines.size() && Parse(t, lines[stop]).kind != Kind::Section) ++stop;
@@ -109,7 +109,7 @@ std::optional<std::string> Find(const std::string& t, const std::string& section
     if (!FindSection(t, lines, section, header, stop)) return std::nullopt;
     for (size_t i = header + 1; i < stop; ++i) {
         const Parsed p = Parse(t, lines[i]);
-        if (p.kind != Kind::Key || !SameText(p.name, key)) continue;
+        if (p.kind != Kind::Key || !SameText(p.name, Trim(key))) continue;
         std::string v = t.substr(p.valueBegin, p.valueEnd - p.valueBegin);
         if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             v = v.substr(1, v.size() - 2);
@@ -139,7 +139,7 @@ std::string Write(const std::string& t, const std::string& section, const std::s
     size_t last = header;  // the section's last line that is not blank
     for (size_t i = header + 1; i < stop; ++i) {
         const Parsed p = Parse(t, lines[i]);
-        if (p.kind == Kind::Key && SameText(p.name, key))
+        if (p.kind == Kind::Key && SameText(p.name, Trim(key)))
             return t.substr(0, p.valueBegin) + value + t.substr(p.valueEnd);
         if (!Trim(std::string_view(t.data() + lines[i].begin, lines[i].end - lines[i].begin)).empty()) last = i;
     }

@@ -62,4 +62,19 @@ TRect DesktopRect();
 TPoint CursorPos();
 
 std::vector<std::uint8_t> LoadResourceBytes(const std::string& name);
+
+// Mouse capture: every mouse message goes to the window until released.
+void SetMouseCapture(TNativeWindow* w, bool capture);
+// How far the mouse must move with a button down before it drags rather than clicks.
+TPoint DragDistance();
+// The work area of every monitor (what the taskbar leaves), the primary one first.
+std::vector<TRect> MonitorWorkAreas();
+
+// Brings a shown form's window to the front, restored first if the system minimised or hid it.
+void BringFormToFront(TNativeWindow* w);
+// Gives the form's window the foreground and the keyboard; returns the window that had them
+// (0 when none or the form's own).
+THandle ActivateForm(TNativeWindow* w);
+// Gives the foreground back to a window ActivateForm returned, if it is still there.
+void RestoreForeground(THandle previous);
 }  // namespace native

@@ -14,6 +14,13 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
         FormMouseDown(s, b, sh, x, y);
     };
     OnMouseDown = mouseDown;
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+    OnCaptureLost = [this](TObject*) { EndDrag(); };
+    OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    OnEndSession = [this](TObject* s) { FormEndSession(s); };
+    OnDisplayChange = [this](TObject* s) { FormDisplayChange(s); };
+    WindowClassName = FaceWindowClass;
     CreateControls(mouseDown);
     CreateTimersAndMenu();
 
@@ -24,6 +31,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     ShellLink1->WindowState = TWindowState::wsNormal;
 
     FTaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
+    FShowMenuMessage = RegisterWindowMessageA(ShowMenuMessageName);
 }
 
 // The face, the overlays and the pupils, back to front, and the hidden catalogue.

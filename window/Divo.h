@@ -17,6 +17,11 @@ constexpr std::uint32_t WM_TRAYICON = WM_APP + 100;
 inline const std::string ControlHint = "Right click for menu";
 inline const std::string TrayTip = "Blinkwood Divo: click for menu";
 inline const std::string AppRegistryKey = "Software\\Tarnwell\\Blinkwood Divo";
+// One face per user session: the lock a start holds, the face window's own class by which a
+// second start finds it, and the message that asks it to show its menu at the cursor.
+inline const std::string SessionLockName = "Blinkwood Divo";
+inline const std::string FaceWindowClass = "BlinkwoodDivoFace";
+inline const std::string ShowMenuMessageName = "Blinkwood Divo: show the menu";
 // The text with a full stop at its end, where it has none.
 std::string AsSentence(const std::string& Text);
 
@@ -60,6 +65,7 @@ public:
     std::int32_t TickCount = 0;        // ticks since the expression last changed
     std::int32_t ExpressionTicks = 1;  // ticks the current expression lasts
     TPoint GrabOffset;                 // where the cursor holds the face in move mode
+    TPoint MoveStart;                  // where move mode found the face, for Escape
     TNotifyIconData TrayIconData;
     // Whether the settings file could be read; once it could not, it is never written.
     TIniFileState SettingsState = TIniFileState::Missing;
@@ -69,10 +75,12 @@ public:
     void LoadSettings();
     void LoadNames(TIniFile& Ini);
     // False, writing nothing, when the file could not be read at some point of this run.
-    bool SaveSettings();
+    // Report: failures are shown; at log-off nothing may stall the session's end.
+    bool SaveSettings(bool Report = true);
     // Face description and switching (Faces.cpp).
     bool LoadFaceDescription(std::int32_t Number);
-    void SelectFace(std::int32_t Number);
+    // False when the picture is present but broken: the face on show stays.
+    bool SelectFace(std::int32_t Number);
     void ApplyFaceRegion();
     void GuyClick(TObject* Sender);
     // Pupils and expressions (Tracking.cpp).
@@ -84,6 +92,8 @@ public:
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormEndSession(TObject* Sender);
+    void FormDisplayChange(TObject* Sender);
     void Exit1Click(TObject* Sender);
     void OpenAppRegistryKey();
 
@@ -107,9 +117,24 @@ public:
     void Move1Click(TObject* Sender);
     void MoveTimerTimer(TObject* Sender);
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
 
 private:
     bool SettingsReadable(TIniFile& Ini);
+    void ShowFirstFaceThatLoads();
+    void KeepOnScreenNow();
+    void EndMoveMode();
+    void EndDrag();
+    void FollowDrag(TPoint Cursor);
+    // A left press on the face: it drags once the cursor travels past the drag distance.
+    struct TDrag {
+        bool Pressed = false, Dragging = false;
+        TPoint Cursor, Window;  // where both were at the press
+    } FDrag;
+    std::uint32_t FShowMenuMessage = 0;
+    bool FNoFaceLoaded = false;  // at start-up no picture loaded: the window stays hidden
     void CreateControls(const TMouseEvent& mouseDown);
     void CreateTimersAndMenu();
     void TaskbarCreated();

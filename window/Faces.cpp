@@ -1,4 +1,5 @@
 #include "config/FaceDescription.h"
+#include "config/Placement.h"
 #include "config/Settings.h"
 #include "platform/Exception.h"
 #include "window/Divo.h"
@@ -17,7 +18,7 @@ bool TForm1::LoadFaceDescription(std::int32_t Number) {
     return true;
 }
 
-void TForm1::SelectFace(std::int32_t Number) {
+bool TForm1::SelectFace(std::int32_t Number) {
     const std::int32_t onShow = CurrentFace;
     CurrentFace = Number;
     const std::string path = ".\\faces\\" + std::to_string(Number) + ".bmp";
@@ -33,15 +34,17 @@ void TForm1::SelectFace(std::int32_t Number) {
         CurrentFace = onShow;
         if (CurrentFace >= 0 && CurrentFace < Select1->Count()) Select1->Items(CurrentFace)->SetChecked(true);
         Application->ShowException(e);
-        return;
+        return false;
     }
-    SetHeight(Face->Height());
-    SetWidth(Face->Width());
+    // A face wholly on a monitor stays wholly on it; none is ever lost off-screen.
+    const TPoint at = PlaceReplacement(BoundsRect(), Face->Width(), Face->Height(), Screen->WorkAreas());
+    SetBounds(at.x, at.y, Face->Width(), Face->Height());
     if (LoadFaceDescription(Number)) {
         for (TShape* p : {Pupil1, Pupil2}) p->SetBounds(p->Left(), p->Top(), FaceGeometry.PupW, FaceGeometry.PupH);
     }
     PlaceOverlays();
     ApplyFaceRegion();
+    return true;
 }
 
 void TForm1::ApplyFaceRegion() {

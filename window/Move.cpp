@@ -1,8 +1,14 @@
+#include <cstdlib>
+
+#include "config/Placement.h"
+#include "platform/Exception.h"
 #include "window/Divo.h"
 
 void TForm1::Move1Click(TObject*) {
     GrabOffset = {Face->Width() / 2, Face->Height() / 2};
+    MoveStart = {Left(), Top()};
     MoveTimer->SetEnabled(true);
+    Activate();  // a deliberate step: the face may take the keyboard, for Escape
 }
 
 void TForm1::MoveTimerTimer(TObject*) {
@@ -10,4 +16,70 @@ void TForm1::MoveTimerTimer(TObject*) {
     SetLeft(Mouse->CursorPos().x - GrabOffset.x);
 }
 
-void TForm1::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) { MoveTimer->SetEnabled(false); }
+void TForm1::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+    if (MoveTimer->Enabled()) {
+        EndMoveMode();
+        return;
+    }
+    if (Button != TMouseButton::mbLeft) return;
+    try {
+        FDrag = {true, false, Mouse->CursorPos(), {Left(), Top()}};
+    } catch (const EOSError&) {
+        return;  // no cursor to follow
+    }
+    SetMouseCapture(true);
+}
+
+void TForm1::FormMouseMove(TObject*, TShiftState, int, int) {
+    // Moves over another program's window come without the button's flag (Wine): only the
+    // release or a lost capture ends a drag.
+    if (!FDrag.Pressed) return;
+    try {
+        FollowDrag(Mouse->CursorPos());
+    } catch (const EOSError&) {
+    }
+}
+
+// Also from the tick: a quick flick leaves the face before it moves, and then the system tells
+// it nothing until the cursor is back over it.
+void TForm1::FollowDrag(TPoint Cursor) {
+    const std::int64_t dx = std::int64_t(Cursor.x) - FDrag.Cursor.x, dy = std::int64_t(Cursor.y) - FDrag.Cursor.y;
+    const TPoint slack = Mouse->DragDistance();
+    // Within the drag distance the press is still a click.
+    if (!FDrag.Dragging && std::llabs(dx) <= slack.x && std::llabs(dy) <= slack.y) return;
+    FDrag.Dragging = true;
+    SetBounds(static_cast<std::int32_t>(FDrag.Window.x + dx), static_cast<std::int32_t>(FDrag.Window.y + dy), Width(),
+              Height());
+}
+
+void TForm1::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { EndDrag(); }
+
+void TForm1::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
+    if (Key != VK_ESCAPE || !MoveTimer->Enabled()) return;
+    // Escape puts the face back where move mode found it.
+    MoveTimer->SetEnabled(false);
+    SetBounds(MoveStart.x, MoveStart.y, Width(), Height());
+    EndMoveMode();
+    Key = 0;
+}
+
+void TForm1::EndMoveMode() {
+    MoveTimer->SetEnabled(false);
+    KeepOnScreenNow();
+    ReturnForeground();
+}
+
+void TForm1::EndDrag() {
+    if (!FDrag.Pressed) return;
+    const bool dragged = FDrag.Dragging;
+    FDrag = {};
+    SetMouseCapture(false);
+    if (dragged) KeepOnScreenNow();
+}
+
+void TForm1::KeepOnScreenNow() {
+    const TPoint at = KeepOnScreen(BoundsRect(), Screen->WorkAreas());
+    SetBounds(at.x, at.y, Width(), Height());
+}
+
+void TForm1::FormDisplayChange(TObject*) { KeepOnScreenNow(); }

@@ -45,14 +45,14 @@ bool TForm1::SettingsReadable(TIniFile& Ini) {
     return SettingsState != TIniFileState::Unreadable;
 }
 
-bool TForm1::SaveSettings() {
+bool TForm1::SaveSettings(bool Report) {
     TIniFile ini(SettingsFile);
     // A file whose contents are unknown is never written over, for the rest of the run.
     if (!SettingsReadable(ini)) return false;
     try {
         WriteSavedPlace(ini, {CurrentFace, Left(), Top()});
     } catch (const EIniFileException& e) {
-        ShowMessage(e.Message());
+        if (Report) ShowMessage(e.Message());
     }
     return true;
 }

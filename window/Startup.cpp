@@ -35,13 +35,30 @@ void TForm1::FormCreate(TObject*) {
 
     SetLeft(X);
     SetTop(Y);
-    SelectFace(CurrentFace);
+    if (!SelectFace(CurrentFace)) ShowFirstFaceThatLoads();
     Randomize();
     CheckAutoStart();
 }
 
+// The face to start with has a broken picture: face 0 if it loads, else the first that does.
+// Only a face that loaded is ever saved as the one to start with.
+void TForm1::ShowFirstFaceThatLoads() {
+    const std::int32_t broken = CurrentFace;
+    for (std::int32_t i = 0; i < FaceCount; ++i) {
+        if (i == broken) continue;
+        if (SelectFace(i)) {
+            Select1->Items(i)->SetChecked(true);
+            return;
+        }
+        if (Application->Terminated()) return;
+    }
+    FNoFaceLoaded = true;
+}
+
 void TForm1::FormShow(TObject*) {
     if (ShowWindow(Application->Handle(), SW_HIDE)) TaskbarCreated();
+    // No face loaded at all: the tray icon and the menu go on alone, with no empty window on screen.
+    if (FNoFaceLoaded) Hide();
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
@@ -49,6 +66,12 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     if (!SaveSettings())
         ShowMessage(AsSentence(SettingsReadFailure) +
                     "\nThe face on show and its place were not saved; the file was left as it is.");
+    Shell_NotifyIconA(NIM_DELETE, TrayIconData);
+}
+
+// The session ends: saved as Exit saves, silently, and the icon goes.
+void TForm1::FormEndSession(TObject*) {
+    SaveSettings(false);
     Shell_NotifyIconA(NIM_DELETE, TrayIconData);
 }
 

@@ -13,6 +13,7 @@ void TForm1::Timer1Timer(TObject*) {
     } catch (const EOSError&) {
         return;  // a locked workstation hides the cursor; try again next tick, silently
     }
+    if (FDrag.Pressed) FollowDrag(cursor);
     const TPupilPlacement p = PlacePupils(cursor.x, cursor.y, Left(), Top(), FaceGeometry);
     Pupil1->SetTop(p.Top1);
     Pupil2->SetTop(p.Top2);

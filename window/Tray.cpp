@@ -5,6 +5,12 @@ void TForm1::Dispatch(TMessage& Message) {
         TrayIconMessage(Message);
         return;
     }
+    if (FShowMenuMessage != 0 && Message.Msg == FShowMenuMessage) {
+        // A second start asks where the face is: its menu opens at the cursor.
+        const TPoint at = Mouse->CursorPos();
+        PopupMenu1->Popup(at.x, at.y);
+        return;
+    }
     if (FTaskbarCreatedMessage != 0 && Message.Msg == FTaskbarCreatedMessage) TaskbarCreated();
     TForm::Dispatch(Message);
 }

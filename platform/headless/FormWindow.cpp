@@ -28,6 +28,23 @@ void SetFormVisible(TNativeWindow* w, bool visible) {
     if (visible) w->dirty = {TRect{0, 0, w->bounds.Width(), w->bounds.Height()}};
 }
 
+void BringFormToFront(TNativeWindow* w) {
+    Record("BringToFront " + w->form->Caption);
+    SetFormVisible(w, true);  // restored if something had hidden it
+}
+
+// No other program runs here: a window of the user's stands for the one that had the keyboard.
+constexpr THandle UsersWindow = 0x30;
+
+THandle ActivateForm(TNativeWindow* w) {
+    Record("Activate " + w->form->Caption);
+    return UsersWindow;
+}
+
+void RestoreForeground(THandle previous) {
+    if (previous) Record(previous == UsersWindow ? "Foreground to the user's window" : "Foreground to another window");
+}
+
 void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
     // Merge with what overlaps, as the system's update region would.
     TRect merged = r;

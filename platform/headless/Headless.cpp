@@ -28,6 +28,7 @@ void SetScreenSize(std::int32_t w, std::int32_t h) {
 }
 void SetDesktopRect(const TRect& r) { M().desktop = r; }
 void SetCursorPos(std::int32_t x, std::int32_t y) { M().cursor = {x, y}; }
+void SetWorkAreas(const std::vector<TRect>& areas) { M().workAreas = areas; }
 void SetCursorAvailable(bool available) { M().cursorAvailable = available; }
 void SetExeName(const std::string& path) { M().exeName = path; }
 std::uint64_t Now() { return M().now; }
@@ -108,6 +109,18 @@ bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y) {
 void Send(TForm& form, TMessage m) {
     Deliver([&] { form.Dispatch(m); });
     PaintPending();
+}
+
+void Drag(TForm& form, TPoint press, const std::vector<TPoint>& screenPoints) {
+    SetCursorPos(form.Left() + press.x, form.Top() + press.y);
+    if (!Press(form, TMouseButton::mbLeft, press.x, press.y)) return;
+    // While captured, moves come to the form wherever they are, in its coordinates then.
+    for (const TPoint& p : screenPoints) {
+        SetCursorPos(p.x, p.y);
+        Send(form, {WM_MOUSEMOVE, 0x0001, MakeLParam(p.x - form.Left(), p.y - form.Top()), 0});
+    }
+    const TPoint end = screenPoints.empty() ? M().cursor : screenPoints.back();
+    Send(form, {WM_LBUTTONUP, 0, MakeLParam(end.x - form.Left(), end.y - form.Top()), 0});
 }
 
 void MoveMouse(TForm& form, std::int32_t x, std::int32_t y) { Send(form, {WM_MOUSEMOVE, 0, MakeLParam(x, y), 0}); }

@@ -22,6 +22,11 @@ void ClearLog();
 
 void SetScreenSize(std::int32_t w, std::int32_t h);
 void SetDesktopRect(const TRect& r);
+// The monitors' work areas, the primary one first; by default the desktop is one monitor's.
+void SetWorkAreas(const std::vector<TRect>& areas);
+// The mouse drags the form: a left press at the form point, moves to each screen point, and
+// the release there, as the system reports them to a form that captures the mouse.
+void Drag(TForm& form, TPoint press, const std::vector<TPoint>& screenPoints);
 void SetCursorPos(std::int32_t x, std::int32_t y);
 // While unavailable, reading the cursor raises the platform's error, as on a locked workstation.
 void SetCursorAvailable(bool available);

@@ -2,6 +2,10 @@
 #include <cctype>
 
 #include "platform/Application.h"
+#include "platform/Forms.h"
+#include "platform/Native.h"
+#include "platform/Session.h"
+#include "platform/WinConst.h"
 #include "platform/headless/State.h"
 
 namespace Headless {
@@ -28,3 +32,53 @@ void Deliver(const std::function<void()>& event) {
 }
 
 }  // namespace Headless
+
+using namespace Headless;
+
+TSessionLock::TSessionLock(const std::string& Name) : FName(Name) {
+    FAcquired = M().sessionLocks[Name]++ == 0;
+    Record("CreateMutex Local\\" + Name + (FAcquired ? "" : " (exists)"));
+}
+
+TSessionLock::~TSessionLock() { --M().sessionLocks[FName]; }
+
+// Delivered at once: the headless machine has one process, which stands for both.
+bool PostToWindowClass(const std::string& ClassName, std::uint32_t Message) {
+    Record("PostMessage " + ClassName + " " + std::to_string(Message));
+    for (auto& [handle, w] : M().windows) {
+        if (w->form->WindowClassName != ClassName) continue;
+        TForm& form = *w->form;
+        Deliver([&] {
+            TMessage m{Message, 0, 0, 0};
+            form.Dispatch(m);
+        });
+        PaintPending();
+        return true;
+    }
+    return false;
+}
+
+namespace native {
+
+// As the system does, the window that loses the mouse is told so.
+void SetMouseCapture(TNativeWindow* w, bool capture) {
+    TNativeWindow* had = M().capture;
+    if (capture == (had == w)) return;
+    M().capture = capture ? w : nullptr;
+    TNativeWindow* loser = capture ? had : w;
+    if (!loser) return;
+    TForm& form = *loser->form;
+    const auto gainer = static_cast<std::intptr_t>(capture ? w->handle : 0);
+    Deliver([&] {
+        TMessage m{WM_CAPTURECHANGED, 0, gainer, 0};
+        form.Dispatch(m);
+    });
+}
+
+TPoint DragDistance() { return {4, 4}; }  // the system's default
+
+std::vector<TRect> MonitorWorkAreas() {
+    return M().workAreas.empty() ? std::vector<TRect>{M().desktop} : M().workAreas;
+}
+
+}  // namespace native

@@ -53,7 +53,9 @@ HWND ApplicationWindow() {
         RegisterWindowClass(ApplicationClass, ApplicationProc, 0, LargeIcon(), small);
         const std::string title = Application ? Application->Title : std::string();
         const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-        s.window.Reset(::CreateWindowExA(0, ApplicationClass, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
+        // A tool window that cannot be minimised: no taskbar button, and nothing can minimise it
+        // and so hide every window it owns (openbox minimises a dialog's owner with the dialog).
+        s.window.Reset(::CreateWindowExA(WS_EX_TOOLWINDOW, ApplicationClass, title.c_str(), WS_POPUP | WS_SYSMENU,
                                          screen.right / 2, screen.bottom / 2, 0, 0, nullptr, nullptr, Instance(),
                                          nullptr));
         if (!s.window) ThrowLastError("Can't create the application window");
@@ -65,6 +67,29 @@ HWND OwnerWindow() {
     if (Application && Application->MainForm && Application->MainForm->HandleAllocated())
         return reinterpret_cast<HWND>(Application->MainForm->Handle());
     return ApplicationWindow();
+}
+
+void RestoreForeground(HWND previous) {
+    if (previous && ::IsWindow(previous) && ::IsWindowVisible(previous) && ::GetForegroundWindow() != previous)
+        ::SetForegroundWindow(previous);
+}
+
+namespace {
+// SetThreadDpiAwarenessContext came with Windows 10 1607; older systems (and maybe Wine) lack it.
+using TSetContext = void*(WINAPI*)(void*);
+TSetContext SetContext() {
+    static const auto set = reinterpret_cast<TSetContext>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "SetThreadDpiAwarenessContext")));
+    return set;
+}
+}  // namespace
+
+TSystemAwareScope::TSystemAwareScope(bool wanted) {
+    if (wanted && SetContext()) FPrevious = SetContext()(DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
+}
+
+TSystemAwareScope::~TSystemAwareScope() {
+    if (FPrevious) SetContext()(FPrevious);
 }
 
 }  // namespace win32

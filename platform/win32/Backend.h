@@ -65,6 +65,22 @@ HWND ApplicationWindow();
 HWND OwnerWindow();
 HICON LargeIcon();
 
+// Gives the foreground back to the window that had it, if it is still there to take it.
+void RestoreForeground(HWND previous);
+
+// While alive (and asked for), windows this thread creates are system DPI aware: the system
+// scales them on monitors of another scale. A no-op on systems without per-thread awareness.
+class TSystemAwareScope {
+public:
+    explicit TSystemAwareScope(bool wanted);
+    ~TSystemAwareScope();
+    TSystemAwareScope(const TSystemAwareScope&) = delete;
+    TSystemAwareScope& operator=(const TSystemAwareScope&) = delete;
+
+private:
+    void* FPrevious = nullptr;  // the thread's context before, to put back
+};
+
 // Reports an error with the application's default report; nothing may escape into the
 // system's frames that called a window procedure.
 void ReportException(const std::exception& e) noexcept;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char FormClass[] = "BlinkwoodDivoForm";
-
 TNativeWindow* WindowOf(HWND wnd) {
     auto* w = reinterpret_cast<TNativeWindow*>(::GetWindowLongPtrA(wnd, GWLP_USERDATA));
     // Until the form has taken the new window (and after it let it go) the system handles it.
@@ -33,10 +31,23 @@ DWORD Style(const TForm& form) {
     return WS_POPUP | WS_CLIPCHILDREN;
 }
 
+// A borderless form on top of everything (the face) never takes the keyboard from the user's
+// window on a click, and shows in neither the taskbar nor the task switcher.
+bool Unfocusable(const TForm& form) {
+    return form.BorderStyle == TBorderStyle::bsNone && form.FormStyle == TFormStyle::fsStayOnTop;
+}
+
 DWORD ExStyle(const TForm& form) {
     DWORD ex = form.BorderStyle == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : 0;
     if (form.FormStyle == TFormStyle::fsStayOnTop) ex |= WS_EX_TOPMOST;
+    if (Unfocusable(form)) ex |= WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
     return ex;
+}
+
+// A dialog belongs to the main form: it stays above it, gets no taskbar button, and whatever
+// minimises it leaves the main form on screen. Other forms belong to the application's window.
+HWND OwnerOf(const TForm& form) {
+    return form.BorderStyle == TBorderStyle::bsDialog ? win32::OwnerWindow() : win32::ApplicationWindow();
 }
 
 HWND Wnd(const TNativeWindow& w) { return w.window.Get(); }
@@ -101,14 +112,18 @@ void MouseMove(TNativeWindow& w, const TMessage& m) {
 namespace native {
 
 TNativeWindow* CreateFormWindow(TForm& form) {
-    win32::RegisterWindowClass(FormClass, FormProc, CS_DBLCLKS, win32::LargeIcon(),
+    win32::RegisterWindowClass(form.WindowClassName.c_str(), FormProc, CS_DBLCLKS, win32::LargeIcon(),
                                reinterpret_cast<HICON>(ApplicationIcon()));
-    const HWND owner = win32::ApplicationWindow();
+    const HWND owner = OwnerOf(form);
     auto w = std::make_unique<TNativeWindow>();
     w->form = &form;
-    w->window.Reset(::CreateWindowExA(ExStyle(form), FormClass, form.Caption.c_str(), Style(form), CW_USEDEFAULT,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, win32::Instance(),
-                                      nullptr));
+    {
+        // A dialog is laid out in pixels: the system scales it for the monitor it is on.
+        const win32::TSystemAwareScope systemAware(form.BorderStyle == TBorderStyle::bsDialog);
+        w->window.Reset(::CreateWindowExA(ExStyle(form), form.WindowClassName.c_str(), form.Caption.c_str(),
+                                          Style(form), CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                          owner, nullptr, win32::Instance(), nullptr));
+    }
     if (!w->window) win32::ThrowLastError("Can't create the window \"" + form.Caption + "\"");
     win32::CreateHintWindow(*w);
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
@@ -135,6 +150,25 @@ void SetFormBounds(TNativeWindow* w, const TRect& r) {
 
 void SetFormVisible(TNativeWindow* w, bool visible) { ::ShowWindow(Wnd(*w), visible ? SW_SHOWNA : SW_HIDE); }
 
+void BringFormToFront(TNativeWindow* w) {
+    const HWND wnd = Wnd(*w);
+    if (::IsIconic(wnd))
+        ::ShowWindow(wnd, SW_RESTORE);
+    else if (!::IsWindowVisible(wnd))
+        ::ShowWindow(wnd, SW_SHOW);
+    ::SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetForegroundWindow(wnd);
+}
+
+THandle ActivateForm(TNativeWindow* w) {
+    const HWND previous = ::GetForegroundWindow();
+    ::SetForegroundWindow(Wnd(*w));
+    ::SetFocus(Wnd(*w));
+    return reinterpret_cast<THandle>(previous == Wnd(*w) ? nullptr : previous);
+}
+
+void RestoreForeground(THandle previous) { win32::RestoreForeground(reinterpret_cast<HWND>(previous)); }
+
 void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
     const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     ::InvalidateRect(Wnd(*w), &rc, FALSE);
@@ -152,6 +186,13 @@ void FormDefaultHandler(TForm& form, TMessage& m) {
             return;
         case WM_MOUSEMOVE:
             MouseMove(*w, m);
+            break;
+        case WM_MOUSEACTIVATE:
+            // The system's default activates the window under a click, even one that asked not to be.
+            if (::GetWindowLongA(Wnd(*w), GWL_EXSTYLE) & WS_EX_NOACTIVATE) {
+                m.Result = MA_NOACTIVATE;
+                return;
+            }
             break;
         case WM_COMMAND:
             if (win32::ControlCommand(form, m.WParam, m.LParam)) return;

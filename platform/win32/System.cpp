@@ -1,7 +1,11 @@
 #include "platform/win32/Win.h"
 
+#include <vector>
+
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "platform/Native.h"
+#include "platform/Session.h"
 #include "platform/win32/Backend.h"
 
 namespace win32 {
@@ -50,3 +54,59 @@ void ReportException(const std::exception& e) noexcept {
 }
 
 }  // namespace win32
+
+TSessionLock::TSessionLock(const std::string& Name) : FName(Name) {
+    // "Local\\": the user's own session, so another user's face on the same machine is no obstacle.
+    const HANDLE mutex = ::CreateMutexA(nullptr, FALSE, ("Local\\" + Name).c_str());
+    // Without a lock to hold (no such object to be had), the program runs rather than not at all.
+    FAcquired = mutex == nullptr || ::GetLastError() != ERROR_ALREADY_EXISTS;
+    FHandle = reinterpret_cast<THandle>(mutex);
+}
+
+TSessionLock::~TSessionLock() {
+    if (FHandle) ::CloseHandle(reinterpret_cast<HANDLE>(FHandle));
+}
+
+bool PostToWindowClass(const std::string& ClassName, std::uint32_t Message) {
+    const HWND wnd = ::FindWindowA(ClassName.c_str(), nullptr);
+    return wnd && ::PostMessageA(wnd, Message, 0, 0);
+}
+
+namespace native {
+
+void SetMouseCapture(TNativeWindow* w, bool capture) {
+    if (capture)
+        ::SetCapture(w->window.Get());
+    else if (::GetCapture() == w->window.Get())
+        ::ReleaseCapture();
+}
+
+TPoint DragDistance() { return {::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG)}; }
+
+namespace {
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMonitorInfoA(monitor, &info)) return TRUE;
+    auto& list = *reinterpret_cast<std::vector<TRect>*>(areas);
+    const TRect r{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    if (info.dwFlags & MONITORINFOF_PRIMARY)
+        list.insert(list.begin(), r);
+    else
+        list.push_back(r);
+    return TRUE;
+}
+}  // namespace
+
+std::vector<TRect> MonitorWorkAreas() {
+    std::vector<TRect> areas;
+    ::EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    if (areas.empty()) {
+        RECT work;
+        if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
+            areas.push_back({work.left, work.top, work.right, work.bottom});
+    }
+    return areas;
+}
+
+}  // namespace native

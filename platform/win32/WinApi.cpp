@@ -7,14 +7,21 @@
 // HKEY_CURRENT_USER is missing: the system's is a pointer, which no constant can compare.
 #define DIVO_SYSTEM_NAMES(X) \
     X(WM_CLOSE)              \
+    X(WM_QUERYENDSESSION)    \
+    X(WM_ENDSESSION)         \
+    X(WM_DISPLAYCHANGE)      \
+    X(WM_KEYDOWN)            \
+    X(VK_ESCAPE)             \
     X(WM_CONTEXTMENU)        \
     X(WM_MOUSEMOVE)          \
     X(WM_LBUTTONDOWN)        \
+    X(WM_LBUTTONUP)          \
     X(WM_LBUTTONDBLCLK)      \
     X(WM_RBUTTONDOWN)        \
     X(WM_RBUTTONDBLCLK)      \
     X(WM_MBUTTONDOWN)        \
     X(WM_MBUTTONDBLCLK)      \
+    X(WM_CAPTURECHANGED)     \
     X(WM_APP)                \
     X(MB_OK)                 \
     X(MB_ICONERROR)          \

@@ -34,6 +34,7 @@ TEST(IniText, ReadingRules) {
         {"Face", "Empty", ""},         {"Face", "CenterX", std::nullopt},  // a repeated section is not read
         {"Face", "top", std::nullopt}, {"Other", "Crlf", "yes"},
         {"Other", "Cr", "too"},        {"Missing", "Sep", std::nullopt},
+        {" Face ", " Sep", "18"},  // the names asked for are trimmed too, as the system's profile functions do
     };
     for (const auto& c : cases) EXPECT_EQ(IniText::Find(text, c.section, c.key), c.value) << c.section << "." << c.key;
     EXPECT_TRUE(IniText::HasSection(text, "face"));

@@ -237,7 +237,7 @@ TEST_F(FaceWindowTest, ARightClickOnTheFaceOpensTheMenuAtTheClick) {
         return chosen;
     });
     ASSERT_TRUE(Headless::Press(f, TMouseButton::mbRight, 10, 10));
-    EXPECT_EQ(Log().back(), "Popup 310,210");
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "Popup 310,210"), Log().end());
     EXPECT_EQ(chosen, f.Move1);
     EXPECT_TRUE(f.MoveTimer->Enabled());
 }
