@@ -10,6 +10,8 @@ for p in cmake g++ googletest libgtest-dev libbenchmark-dev g++-mingw-w64-i686 b
   pkg_ok "$p" || need+=("$p")
 done
 pkg_ok wine32:i386 || need+=(wine wine32:i386 wine64)
+# The release: the installer's compiler, the zip, and the locales an Italian setup runs in.
+for p in nsis zip unzip locales; do pkg_ok "$p" || need+=("$p"); done
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" != 0 ]; then
     echo "missing packages: ${need[*]} (run as root, or install them with apt-get)" >&2
@@ -19,4 +21,8 @@ if [ ${#need[@]} -gt 0 ]; then
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+# Wine takes the Windows locale from the C library's: the installer's Italian pages need it_IT.
+if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8' && [ "$(id -u)" = 0 ]; then
+  localedef -i it_IT -f UTF-8 it_IT.UTF-8
 fi

@@ -10,7 +10,7 @@ start_display
 work=$(mktemp -d)
 trap 'stop_divo; stop_display; rm -rf "$work"' EXIT
 rm -rf "$out"; mkdir -p "$out"
-passed=0 failed=0 failures=""
+passed=0 failed=0 skipped=0 failures="" skips=""
 
 scenario() {
   local name=$1 rc=0
@@ -26,6 +26,9 @@ scenario() {
   fi
   if [ "$rc" -eq 0 ]; then
     passed=$((passed + 1))
+  elif [ "$rc" -eq 77 ]; then  # a scenario whose tool is missing says why in $work/skip
+    skipped=$((skipped + 1)); skips="$skips $name ($(cat "$work/skip" 2>/dev/null))"
+    echo "   SKIPPED: $(cat "$work/skip" 2>/dev/null)"
   else
     failed=$((failed + 1)); failures="$failures $name"
     shot "FAILED-$name" || true
@@ -39,5 +42,6 @@ for f in "$here"/scenarios/*.sh; do source "$f"; done
 for s in $(declare -F | awk '{print $3}' | grep '^e2e_' | grep -E "${E2E_ONLY:-.}"); do scenario "$s"; done
 
 if [ -n "$failures" ]; then echo "failed:$failures"; fi
-echo "e2e: $passed passed, $failed failed"
+if [ -n "$skips" ]; then echo "skipped:$skips"; fi
+echo "e2e: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,275 @@
+; Blinkwood Divo's per-user installer and uninstaller. makensis is given VERSION (2.0.0 and
+; git describe's suffix), NUMBERS (2.0.0.0), STAGE (the zip's folder), EXTRA (a folder with
+; divo-upgrade.exe and divo.ico) and OUTFILE; installer/package.sh does that.
+Unicode true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include WinMessages.nsh
+
+!define PRODUCT "Blinkwood Divo"
+!define PUBLISHER "Tarnwell"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\BlinkwoodDivo"
+!define APP_KEY "Software\Tarnwell\Blinkwood Divo"
+; The face window (window/Divo.h); earlier builds gave every form the class BlinkwoodDivoForm.
+!define FORM_CLASS "BlinkwoodDivoFace"
+!define OLD_FORM_CLASS "BlinkwoodDivoForm"
+!define FORM_CAPTION "Form1"
+!define KEPT_FACES "$R8"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "${NUMBERS}"
+VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
+
+!define MUI_ICON "${EXTRA}\divo.ico"
+!define MUI_UNICON "${EXTRA}\divo.ico"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartDivo
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The first language is the one used when the system's is neither.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Italian"
+
+LangString CantWrite ${LANG_ENGLISH} "${PRODUCT} can't be installed: the folder $INSTDIR can't be written to. Nothing was installed."
+LangString CantWrite ${LANG_ITALIAN} "Impossibile installare ${PRODUCT}: non si può scrivere nella cartella $INSTDIR. Non è stato installato nulla."
+LangString Closing ${LANG_ENGLISH} "Asking ${PRODUCT} to close, so that its place is saved ..."
+LangString Closing ${LANG_ITALIAN} "Si chiede a ${PRODUCT} di chiudersi, perché salvi la sua posizione ..."
+LangString StillRunning ${LANG_ENGLISH} "${PRODUCT} is still running and does not close. Close it (or end divo.exe in the Task Manager), then press Retry."
+LangString StillRunning ${LANG_ITALIAN} "${PRODUCT} è ancora in esecuzione e non si chiude. Chiudilo (o termina divo.exe nel Task Manager), poi premi Riprova."
+LangString MergeFailed ${LANG_ENGLISH} "Your settings could not be merged with the new version's; they were put back as they were. Nothing else changed in them."
+LangString MergeFailed ${LANG_ITALIAN} "Non è stato possibile unire le tue impostazioni con quelle della nuova versione; sono state rimesse com'erano."
+LangString OwnFaces ${LANG_ENGLISH} "You have added faces of your own to ${PRODUCT}. Delete them too?$\n$\nNo keeps them (glimsy.ini and faces) in ${KEPT_FACES}."
+LangString OwnFaces ${LANG_ITALIAN} "Hai aggiunto a ${PRODUCT} delle facce tue. Cancellare anche quelle?$\n$\nNo le conserva (glimsy.ini e faces) in ${KEPT_FACES}."
+LangString KeptIn ${LANG_ENGLISH} "Your own faces are kept in"
+LangString KeptIn ${LANG_ITALIAN} "Le tue facce sono conservate in"
+LangString KeepFailed ${LANG_ENGLISH} "Your own faces could not be kept in ${KEPT_FACES}; nothing was removed."
+LangString KeepFailed ${LANG_ITALIAN} "Non è stato possibile conservare le tue facce in ${KEPT_FACES}; non è stato rimosso nulla."
+
+; Asks a running program to close (WM_CLOSE: it saves its place) and waits for it to end:
+; until its window is gone and its divo.exe can be replaced. One that doesn't end is named,
+; with a retry; cancelling ends the setup with nothing changed.
+!macro FIND_DIVO
+  FindWindow $0 "${FORM_CLASS}" "${FORM_CAPTION}"
+  ${If} $0 = 0
+    FindWindow $0 "${OLD_FORM_CLASS}" "${FORM_CAPTION}"
+  ${EndIf}
+!macroend
+!macro CLOSE_DIVO un
+Function ${un}CloseDivo
+  retry:
+  !insertmacro FIND_DIVO
+  ${If} $0 <> 0
+    DetailPrint "$(Closing)"
+    SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+    ${For} $1 1 25
+      !insertmacro FIND_DIVO
+      ${If} $0 = 0
+        ${Break}
+      ${EndIf}
+      Sleep 200
+    ${Next}
+  ${EndIf}
+  StrCpy $3 "free"
+  ${If} $0 = 0
+  ${AndIf} ${FileExists} "$INSTDIR\divo.exe"
+    StrCpy $3 "busy"
+    ${For} $1 1 25
+      ClearErrors
+      FileOpen $2 "$INSTDIR\divo.exe" a
+      ${IfNot} ${Errors}
+        FileClose $2
+        StrCpy $3 "free"
+        ${Break}
+      ${EndIf}
+      Sleep 200
+    ${Next}
+  ${EndIf}
+  ${If} $0 <> 0
+  ${OrIf} $3 == "busy"
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(StillRunning)" /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 3
+    Abort "$(StillRunning)"
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro CLOSE_DIVO ""
+!insertmacro CLOSE_DIVO "un."
+
+Function .onInit
+  SetShellVarContext current
+FunctionEnd
+
+Function un.onInit
+  SetShellVarContext current
+FunctionEnd
+
+Function StartDivo
+  SetOutPath "$INSTDIR"
+  Exec '"$INSTDIR\divo.exe"'
+FunctionEnd
+
+; Fails before anything is written when the folder can't be made or written to.
+Function CheckWritable
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $R9 "new"
+  ${EndIf}
+  StrCpy $R7 "ok"
+  ClearErrors
+  CreateDirectory "$INSTDIR"
+  ; Testing the error flag clears it: note the outcome once.
+  ${If} ${Errors}
+    StrCpy $R7 "failed"
+  ${Else}
+    FileOpen $0 "$INSTDIR\divo-setup-check.tmp" w
+    ${IfThen} ${Errors} ${|} StrCpy $R7 "failed" ${|}
+  ${EndIf}
+  ${If} $R7 == "failed"
+    ${If} $R9 == "new"
+      RMDir "$INSTDIR"
+    ${EndIf}
+    MessageBox MB_OK|MB_ICONSTOP "$(CantWrite)" /SD IDOK
+    SetErrorLevel 4
+    Abort "$(CantWrite)"
+  ${EndIf}
+  FileClose $0
+  Delete "$INSTDIR\divo-setup-check.tmp"
+FunctionEnd
+
+Section "Blinkwood Divo"
+  Call CheckWritable
+  Call CloseDivo
+  SetOutPath "$INSTDIR"
+  File "${STAGE}\divo.exe"
+  File "${STAGE}\help.txt"
+  File "${STAGE}\guida.txt"
+  File "${STAGE}\ReadMe.txt"
+  File "${STAGE}\Leggimi.txt"
+  File "${STAGE}\LICENSE"
+
+  ; The shipped settings and faces go through divo-upgrade, which keeps the user's.
+  InitPluginsDir
+  SetOutPath "$PLUGINSDIR\shipped"
+  File "${STAGE}\glimsy.ini"
+  SetOutPath "$PLUGINSDIR\shipped\faces"
+  File "${STAGE}\faces\*.bmp"
+  SetOutPath "$PLUGINSDIR"
+  File "${EXTRA}\divo-upgrade.exe"
+  CreateDirectory "$INSTDIR\faces"
+  ${If} ${FileExists} "$INSTDIR\glimsy.ini"
+    CreateDirectory "$PLUGINSDIR\backup\faces"
+    CopyFiles /SILENT "$INSTDIR\glimsy.ini" "$PLUGINSDIR\backup"
+    CopyFiles /SILENT "$INSTDIR\faces\*.*" "$PLUGINSDIR\backup\faces"
+  ${EndIf}
+  nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" merge "$INSTDIR" "$PLUGINSDIR\shipped"'
+  Pop $0
+  ${If} $0 != 0
+    ${If} ${FileExists} "$PLUGINSDIR\backup\glimsy.ini"
+      CopyFiles /SILENT "$PLUGINSDIR\backup\glimsy.ini" "$INSTDIR"
+      CopyFiles /SILENT "$PLUGINSDIR\backup\faces\*.*" "$INSTDIR\faces"
+    ${EndIf}
+    MessageBox MB_OK|MB_ICONSTOP "$(MergeFailed)" /SD IDOK
+    SetErrorLevel 5
+    Abort "$(MergeFailed)"
+  ${EndIf}
+
+  ; The shortcut starts the program in its folder: Windows takes the working folder from $OUTDIR.
+  SetOutPath "$INSTDIR"
+  CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\divo.exe" "" "$INSTDIR\divo.exe" 0
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\divo.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+SectionEnd
+
+Section "Uninstall"
+  Call un.CloseDivo
+
+  ; The user's own faces: asked about, and kept in silent mode.
+  InitPluginsDir
+  SetOutPath "$PLUGINSDIR\shipped"
+  File "${STAGE}\glimsy.ini"
+  SetOutPath "$PLUGINSDIR"
+  File "${EXTRA}\divo-upgrade.exe"
+  nsExec::ExecToStack '"$PLUGINSDIR\divo-upgrade.exe" count "$INSTDIR" "$PLUGINSDIR\shipped"'
+  Pop $0
+  Pop $1
+  IntOp $1 $1 + 0
+  ${If} $0 == 0
+  ${AndIf} $1 > 0
+    ; A folder of its own, never one an earlier uninstall filled.
+    StrCpy $R8 "$DOCUMENTS\${PRODUCT} faces"
+    ${For} $2 2 99
+      ${IfNot} ${FileExists} "$R8\*.*"
+        ${Break}
+      ${EndIf}
+      StrCpy $R8 "$DOCUMENTS\${PRODUCT} faces $2"
+    ${Next}
+    MessageBox MB_YESNO|MB_ICONQUESTION "$(OwnFaces)" /SD IDNO IDYES delete
+    CreateDirectory "${KEPT_FACES}\faces"
+    nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" keep "$INSTDIR" "$PLUGINSDIR\shipped" "${KEPT_FACES}"'
+    Pop $0
+    ${If} $0 != 0
+        MessageBox MB_OK|MB_ICONSTOP "$(KeepFailed)" /SD IDOK
+      SetErrorLevel 5
+      Abort "$(KeepFailed)"
+    ${EndIf}
+    DetailPrint "$(KeptIn) ${KEPT_FACES}"
+  ${EndIf}
+  delete:
+
+  ; What the setup and the program put there, and the folder if nothing else is left in it.
+  SetOutPath "$TEMP"
+  Delete "$INSTDIR\divo.exe"
+  Delete "$INSTDIR\help.txt"
+  Delete "$INSTDIR\guida.txt"
+  Delete "$INSTDIR\ReadMe.txt"
+  Delete "$INSTDIR\Leggimi.txt"
+  Delete "$INSTDIR\LICENSE"
+  Delete "$INSTDIR\glimsy.ini"
+  Delete "$INSTDIR\glimsy.ini.new"
+  Delete "$INSTDIR\faces\*.bmp"
+  Delete "$INSTDIR\faces\*.bmp.new"
+  RMDir "$INSTDIR\faces"
+  Delete "$INSTDIR\Uninstall.exe"
+  RMDir "$INSTDIR"
+
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  ; The one the auto-start option writes (shortcut/StartupLink.cpp).
+  Delete "$SMSTARTUP\${PRODUCT}.LNK"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "${APP_KEY}"
+  DeleteRegKey /ifempty HKCU "Software\Tarnwell"
+SectionEnd

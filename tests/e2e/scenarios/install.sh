@@ -1,0 +1,264 @@
+# Shipping: the zip and the per-user installer that installer/package.sh makes from
+# build/win32, installed, upgraded, run and uninstalled in a fresh prefix.
+
+dist="$work/dist"
+inst_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\BlinkwoodDivo'
+app_key='HKCU\Software\Tarnwell\Blinkwood Divo'
+
+# Ends the scenario as skipped (run.sh counts status 77) when a tool is missing.
+requires() {
+  command -v "$1" >/dev/null 2>&1 && return 0
+  echo "$1 is missing (Debian's ${2:-$1})" > "$work/skip"
+  exit 77
+}
+# The artifacts, packed once per run.
+artifacts() {
+  [ -f "$dist/SHA256SUMS" ] && return 0
+  "$root/installer/package.sh" "$root/build/win32" "$dist" 2> "$out/package.log" || { cat "$out/package.log" >&2; return 1; }
+}
+setup_exe() { ls "$dist"/BlinkwoodDivo-*-setup.exe; }
+zip_file() { ls "$dist"/BlinkwoodDivo-*-win32.zip; }
+user_dir() { echo "$WINEPREFIX/drive_c/users/$(id -un)"; }
+installed() { echo "$(user_dir)/AppData/Local/Programs/Blinkwood Divo"; }
+start_menu_link() { echo "$(user_dir)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Blinkwood Divo.lnk"; }
+startup_lnk() { find "$(user_dir)" -ipath '*/Start Menu/Programs/StartUp/Blinkwood Divo.LNK' 2>/dev/null | head -1; }
+key_exists() { "$WINE" reg query "$1" >/dev/null 2>&1; }
+reg_value() { "$WINE" reg query "$inst_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+win_path() { echo "C:${1#"$WINEPREFIX/drive_c"}" | tr '/' '\\'; }
+# Documents is a link to $HOME in a new prefix; kept faces must stay inside the prefix.
+own_documents() { rm -f "$(user_dir)/Documents"; mkdir -p "$(user_dir)/Documents"; }
+install_silently() { "$WINE" "$(setup_exe)" /S; }
+wait_gone() {
+  for _ in $(seq 100); do [ ! -e "$1" ] && return 0; sleep 0.1; done
+  echo "$1 is still there" >&2; return 1
+}
+start_installed() {
+  (cd "$(installed)" && exec "$WINE" divo.exe 2>>"$out/wine.log") &
+  divo_pid=$!
+  wait_for "face window" face_window >/dev/null
+}
+setup_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+# Leaves a screenshot of the installer's page, then presses a key in it.
+page() {
+  local win=$1 name=$2 key=$3
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  sleep 0.7; shot "$name"
+  [ -z "$key" ] || xdotool key "$key"
+}
+
+e2e_installer_pages_in_english_and_italian_and_its_finish_starts_the_program() {
+  requires makensis nsis
+  locale -a 2>/dev/null | grep -qix 'it_IT.utf8' || { echo "no it_IT.UTF-8 locale (localedef)" > "$work/skip"; exit 77; }
+  artifacts
+  local win
+  LC_ALL=it_IT.UTF-8 LANG=it_IT.UTF-8 "$WINE" "$(setup_exe)" 2>>"$out/wine.log" &
+  win=$(wait_for "Italian setup" setup_window '^Installazione di Blinkwood Divo')
+  page "$win" installer-it-welcome Return
+  page "$win" installer-it-license ""
+  wineserver -k; sleep 0.5
+
+  "$WINE" "$(setup_exe)" 2>>"$out/wine.log" &
+  win=$(wait_for "setup" setup_window '^Blinkwood Divo Setup')
+  page "$win" installer-en-welcome Return
+  page "$win" installer-en-license Return
+  page "$win" installer-en-directory Return
+  wait_for "installed program" ls "$(installed)/Uninstall.exe" >/dev/null
+  sleep 1.5
+  page "$win" installer-en-finish Return
+  # "Run Blinkwood Divo" is ticked: the program starts in its folder, with its faces.
+  wait_for "face window" face_window >/dev/null
+  sleep 0.5; shot installer-en-started
+  [ ! -e "$(installed)/glimsy.ini.new" ]
+}
+
+e2e_installer_silent_install_start_menu_autostart_and_uninstall() {
+  requires makensis nsis
+  artifacts
+  install_silently
+  local dir; dir=$(installed)
+  for f in divo.exe glimsy.ini help.txt guida.txt ReadMe.txt Leggimi.txt LICENSE Uninstall.exe faces/0.bmp faces/8.bmp; do
+    [ -f "$dir/$f" ] || { echo "$f was not installed"; return 1; }
+  done
+  cmp "$dir/glimsy.ini" "$root/data/glimsy.ini"
+  [ -f "$(start_menu_link)" ] || { echo "no Start-menu entry"; return 1; }
+  [ "$(reg_value DisplayName)" = "Blinkwood Divo" ]
+  [ "$(reg_value Publisher)" = "Tarnwell" ]
+  [ "$(reg_value DisplayVersion)" = "$(head -1 "$root/build/win32/version.txt")" ]
+  [ "$(reg_value DisplayIcon)" = "$(win_path "$dir")\\divo.exe,0" ]
+  [ "$(reg_value UninstallString)" = "\"$(win_path "$dir")\\Uninstall.exe\"" ]
+  [ $(($(reg_value EstimatedSize))) -gt 500 ] || { echo "size $(reg_value EstimatedSize)"; return 1; }
+
+  # The Start-menu entry starts the program in its own folder: the face shows, not an error.
+  "$WINE" start /unix "$(start_menu_link)"
+  wait_for "face window" face_window >/dev/null
+  shot installed-started
+  menu_keys installed-autoload l; sleep 1
+  wait_for "Startup shortcut" startup_lnk >/dev/null
+  menu_keys installed-exit e
+  for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
+  key_exists "$app_key"
+
+  "$WINE" "$dir/Uninstall.exe" /S
+  wait_gone "$dir"
+  [ ! -e "$(start_menu_link)" ] || { echo "the Start-menu entry is left"; return 1; }
+  [ -z "$(startup_lnk)" ] || { echo "the Startup shortcut is left"; return 1; }
+  ! key_exists "$inst_key" || { echo "the uninstall key is left"; return 1; }
+  ! key_exists "$app_key" || { echo "the program's key is left"; return 1; }
+  ! key_exists 'HKCU\Software\Tarnwell' || { echo "an empty Tarnwell key is left"; return 1; }
+}
+
+e2e_installer_upgrade_keeps_the_users_place_settings_and_faces() {
+  requires makensis nsis
+  artifacts
+  own_documents
+  install_silently
+  local dir; dir=$(installed)
+  # The user's file: another place, a face of their own on show, a setting of their own, and
+  # a shipped face's outline that the new version replaces.
+  python3 - "$dir/glimsy.ini" <<'PY'
+import sys, re
+p = sys.argv[1]
+t = open(p, newline='').read()
+n = '\r\n' if '\r\n' in t else '\n'
+t = re.sub(r'Guy=\d+', 'Guy=9', t, count=1)
+t = re.sub(r'X=\d+', 'X=123', t, count=1)
+t = re.sub(r'Y=\d+', 'Y=77', t, count=1)
+t = re.sub(r'(Names=[^\r\n]*)', lambda m: m.group(1) + ',Mine' + n + 'Custom=keep me', t, count=1)
+t = t.replace('[Divo]' + n + 'NumRegs=1', '[Divo]' + n + 'NumRegs=1' + n + 'Old=1', 1)
+pirate = re.search(r'\[Pirate\]\r?\n(.*?)\r?\n\r?\n', t, re.S).group(1)
+t = t.rstrip('\r\n') + n + n + '[Mine]' + n + 'Added=1' + n + pirate + n
+open(p, 'w', newline='').write(t)
+PY
+  cp "$dir/faces/3.bmp" "$dir/faces/9.bmp"
+  cp "$dir/faces/9.bmp" "$work/mine.bmp"
+  start_installed
+  read -r x y _ _ < <(geometry "$(face_window)")
+  [ "$x $y" = "123 77" ] || { echo "started at $x,$y"; return 1; }
+
+  # Over a running program: it is asked to exit and saves its place first.
+  install_silently
+  wait_exit
+  [ "$(ini_value "$dir/glimsy.ini" Guy)" = 9 ]
+  [ "$(ini_value "$dir/glimsy.ini" X)" = 123 ]
+  [ "$(ini_value "$dir/glimsy.ini" Y)" = 77 ]
+  [ "$(ini_value "$dir/glimsy.ini" Custom)" = "keep me" ]
+  [ "$(ini_value "$dir/glimsy.ini" Names)" = "Divo,Longo,Wido,Pirate,Angel,Kitty,Chatty,Prof,Robot,Mine" ]
+  ! grep -q '^Old=1' "$dir/glimsy.ini" || { echo "the old outline of Divo is kept"; return 1; }
+  grep -q '^Added=1' "$dir/glimsy.ini"
+  cmp "$dir/faces/9.bmp" "$work/mine.bmp"
+  cmp "$dir/faces/3.bmp" "$root/data/faces/3.bmp"
+  start_installed
+  shot upgraded-own-face
+  menu_keys upgraded-exit e; wait_exit
+
+  # A silent uninstall keeps the user's face in a folder of its own.
+  "$WINE" "$dir/Uninstall.exe" /S
+  wait_gone "$dir"
+  local kept; kept="$(user_dir)/Documents/Blinkwood Divo faces"
+  [ "$(ini_value "$kept/glimsy.ini" Names)" = Mine ] || { ls -la "$(user_dir)/Documents"; return 1; }
+  cmp "$kept/faces/0.bmp" "$work/mine.bmp"
+}
+
+e2e_installer_uninstall_refuses_while_the_program_hangs() {
+  requires makensis nsis
+  artifacts
+  install_silently
+  local dir; dir=$(installed)
+  start_installed
+  kill -STOP "$divo_pid"
+  # Run in place (_?=, unquoted, so through a batch file), so that its status is the
+  # uninstaller's own: 3, the program still runs.
+  printf '@"%s\\Uninstall.exe" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$(win_path "$dir")" "$(win_path "$dir")" \
+    > "$WINEPREFIX/drive_c/uninstall-in-place.bat"
+  local rc=0
+  "$WINE" cmd /c 'C:\uninstall-in-place.bat' || rc=$?
+  kill -CONT "$divo_pid"
+  [ "$rc" -eq 3 ] || { echo "the uninstaller ended with $rc"; return 1; }
+  [ -f "$dir/divo.exe" ] && [ -f "$dir/glimsy.ini" ]
+  key_exists "$inst_key"
+
+  # Asked, it says so and offers to retry; cancelling keeps everything.
+  kill -STOP "$divo_pid"
+  "$WINE" "$dir/Uninstall.exe" 2>>"$out/wine.log" &
+  local win; win=$(wait_for "uninstaller" setup_window '^Blinkwood Divo Uninstall')
+  page "$win" uninstaller-confirm Return
+  for _ in $(seq 150); do
+    [ "$(xdotool search --onlyvisible --name '^Blinkwood Divo Uninstall' 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+  done
+  sleep 0.5; shot uninstaller-still-running
+  xdotool key Escape; sleep 1
+  shot uninstaller-cancelled
+  kill -CONT "$divo_pid"
+  [ -f "$dir/divo.exe" ] && [ -f "$dir/glimsy.ini" ]
+  key_exists "$inst_key"
+}
+
+e2e_installer_refuses_an_unwritable_folder() {
+  requires makensis nsis
+  artifacts
+  # No folder can be made under %LOCALAPPDATA%\Programs: nothing is installed.
+  rm -rf "$(user_dir)/AppData/Local/Programs"
+  echo "not a folder" > "$(user_dir)/AppData/Local/Programs"
+  local rc=0
+  install_silently || rc=$?
+  [ "$rc" -eq 4 ] || { echo "the installer ended with $rc"; return 1; }
+  [ -f "$(user_dir)/AppData/Local/Programs" ]
+  ! key_exists "$inst_key" || { echo "an uninstall key was written"; return 1; }
+  [ ! -e "$(start_menu_link)" ] || { echo "a Start-menu entry was made"; return 1; }
+}
+
+e2e_zip_runs_in_a_folder_with_a_space_and_a_non_ascii_letter() {
+  requires zip
+  artifacts
+  local base="$WINEPREFIX/drive_c/users/Zoë"
+  mkdir -p "$base"
+  (cd "$base" && unzip -q "$(zip_file)")
+  local dir="$base/Blinkwood Divo"
+  [ "$(cd "$dir" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" = \
+    "./LICENSE ./Leggimi.txt ./ReadMe.txt ./divo.exe ./faces/0.bmp ./faces/1.bmp ./faces/2.bmp ./faces/3.bmp ./faces/4.bmp ./faces/5.bmp ./faces/6.bmp ./faces/7.bmp ./faces/8.bmp ./glimsy.ini ./guida.txt ./help.txt " ]
+  (cd "$dir" && exec "$WINE" divo.exe 2>>"$out/wine.log") &
+  divo_pid=$!
+  local win; win=$(wait_for "face window" face_window)
+  menu_keys zip-move m; sleep 0.3
+  xdotool mousemove 500 400; sleep 0.6; xdotool click 1; sleep 0.3
+  read -r x y _ _ < <(geometry "$win")
+  shot zip-moved
+  menu_keys zip-exit e; wait_exit
+  [ "$(ini_value "$dir/glimsy.ini" X) $(ini_value "$dir/glimsy.ini" Y)" = "$x $y" ] || { head -4 "$dir/glimsy.ini"; return 1; }
+  [ "$x" != 200 ]
+}
+
+# As another user than the folder's owner (as root, modes stop nothing): the program starts
+# and its Exit says that the settings file can't be saved, naming it.
+e2e_zip_in_a_read_only_folder_reports_the_failed_save() {
+  requires zip
+  requires runuser util-linux
+  artifacts
+  [ "$(id -u)" = 0 ] || { echo "not root: no other user to run as" > "$work/skip"; exit 77; }
+  local base; base=$(mktemp -d)
+  chmod 755 "$base"
+  mkdir -p "$base/home" "$base/ro"
+  (cd "$base/ro" && unzip -q "$(zip_file)")
+  cp -a "$template" "$base/prefix"
+  rm -f "$base/prefix/wineserver"  # names the first user's server folder
+  chown -R nobody "$base/home" "$base/prefix"
+  local dir="$base/ro/Blinkwood Divo"
+  local before; before=$(sha256sum < "$dir/glimsy.ini")
+  local rc=0
+  (
+    trap 'runuser -u nobody -- env WINEPREFIX="$base/prefix" wineserver -k 2>/dev/null || true; rm -rf "$base"' EXIT
+    set -e
+    (cd "$dir" && exec runuser -u nobody -- env HOME="$base/home" WINEPREFIX="$base/prefix" WINEDEBUG="$WINEDEBUG" \
+      WINEDLLOVERRIDES="$WINEDLLOVERRIDES" DISPLAY="$DISPLAY" "$WINE" divo.exe 2>>"$out/wine.log") &
+    wait_for "face window" face_window >/dev/null
+    menu_keys read-only-exit e
+    # The program's message boxes carry its title; on Exit the only one is the failed save.
+    wait_for "message box" xdotool search --onlyvisible --name '^Blinkwood Divo$' >/dev/null
+    sleep 0.5; shot read-only-failed-save
+    xdotool key Return
+    [ "$(sha256sum < "$dir/glimsy.ini")" = "$before" ] || { echo "the file changed"; exit 1; }
+    [ ! -e "$dir/glimsy.ini.new" ]
+  ) || rc=$?
+  return "$rc"
+}
