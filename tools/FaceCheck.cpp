@@ -20,7 +20,8 @@ constexpr std::uint32_t Skin = 0xFFE99A;
 TPixelMask Outline(const TFaceGeometry& g, std::int32_t w, std::int32_t h) {
     auto polygon = [&](int r) { return FillPolygon(g.RegionPoints[r], g.RegionPointCount[r]); };
     const TPoint all[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    TPixelMask shape = g.RegionPointCount[0] >= 3 ? polygon(0) : FillPolygon(all, 4);
+    // As the window does: polygon 0 counts only when this face gave one.
+    TPixelMask shape = g.NumRegs >= 1 && g.RegionPointCount[0] >= 3 ? polygon(0) : FillPolygon(all, 4);
     for (int r = 1; r < g.NumRegs; ++r)
         if (g.RegionPointCount[r] >= 3) shape = TPixelMask::Xor(shape, polygon(r));
     return shape;
