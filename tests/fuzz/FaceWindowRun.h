@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/Application.h"
@@ -14,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/headless/Headless.h"
 #include "tests/fuzz/Check.h"
+#include "tests/fuzz/IniLines.h"
 #include "window/Divo.h"
 
 namespace fuzz {
@@ -32,82 +32,6 @@ inline void Picture(int number, std::int32_t w, std::int32_t h) {
     b.Pixels.assign(std::size_t(w) * std::size_t(h), 0xFFE99A);
     b.Pixels.back() = 0x3366CC;  // the transparent colour is another one than the skin's
     Folder().Write("faces/" + std::to_string(number) + ".bmp", EncodeBmp24(b));
-}
-
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-inline std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-inline bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// Notepad's "UTF-8" files start with one; the reader skips it.
-inline constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-
-// A settings file cut into lines: each line's bytes and its ending, and whether Exit may
-// change it (Guy, X and Y in the first [Settings] section).
-struct TLine {
-    std::string_view Content, Ending;
-    bool Saved = false;
-    bool SettingsHeader = false;
-};
-
-inline std::vector<TLine> Lines(std::string_view t) {
-    std::vector<TLine> lines;
-    int settings = 0;  // 0 before the first [Settings], 1 inside it, 2 after it
-    while (!t.empty()) {
-        const std::size_t e = std::min(t.find_first_of("\r\n"), t.size());
-        std::size_t n = e;
-        if (n < t.size()) n += (t[n] == '\r' && n + 1 < t.size() && t[n + 1] == '\n') ? 2 : 1;
-        TLine l{t.substr(0, e), t.substr(e, n - e)};
-        std::string_view s = Trim(l.Content);
-        if (lines.empty() && l.Content.starts_with(Utf8Mark)) s = Trim(l.Content.substr(Utf8Mark.size()));
-        if (!s.empty() && s.front() == '[') {
-            const bool named = SameText(Trim(s.substr(1, s.find(']') - 1)), "Settings");
-            l.SettingsHeader = named && settings == 0;
-            settings = l.SettingsHeader ? 1 : settings == 1 ? 2 : settings;
-        } else if (!s.empty() && s.front() != ';' && settings == 1) {
-            const std::size_t eq = l.Content.find('=');
-            if (eq != std::string_view::npos) {
-                const std::string_view key = Trim(l.Content.substr(0, eq));
-                l.Saved = SameText(key, "Guy") || SameText(key, "X") || SameText(key, "Y");
-            }
-        }
-        lines.push_back(l);
-        t.remove_prefix(n);
-    }
-    return lines;
-}
-
-// Exit may write Guy, X and Y, add them to [Settings] or add that section at the end; every
-// other line keeps its bytes, and only a last line without an ending may gain one.
-inline bool OnlyPlaceChanged(const std::string& before, const std::string& after) {
-    if (before == after) return true;
-    std::vector<TLine> old, now;
-    bool hadHeader = false;
-    for (const TLine& l : Lines(before)) {
-        hadHeader = hadHeader || l.SettingsHeader;
-        if (!l.Saved) old.push_back(l);
-    }
-    for (const TLine& l : Lines(after))
-        if (!l.Saved && !(l.SettingsHeader && !hadHeader)) now.push_back(l);
-    if (old.size() != now.size()) return false;
-    for (std::size_t i = 0; i < old.size(); ++i) {
-        if (old[i].Content != now[i].Content) return false;
-        if (old[i].Ending != now[i].Ending && !(i + 1 == old.size() && old[i].Ending.empty())) return false;
-    }
-    return true;
 }
 
 // Whether the program said anything of this kind.
@@ -175,7 +99,7 @@ inline TShown StartAndExit(const std::string& ini, const std::vector<TPoint>& cu
     Check(exited || Has("MessageBox "), "the program never ends without a message");
 
     const std::string after = Folder().Read("glimsy.ini");
-    Check(OnlyPlaceChanged(ini, after), "the settings file changes only in Guy, X and Y");
+    Check(OnlyKeysChanged(ini, after, "Settings", {"Guy", "X", "Y"}), "the settings file changes only in Guy, X and Y");
     // Lines of single bytes added to a UTF-16 file would garble it for every editor.
     if (ini.starts_with("\xFF\xFE") || ini.starts_with("\xFE\xFF"))
         Check(after == ini, "a UTF-16 settings file is left as it is");

@@ -1,54 +1,43 @@
-// The INI text functions on any text, section, key and value: a write reads back as written
-// and leaves every other key and section as it was; ParseInteger agrees with from_chars.
+// The INI text functions on any text, section, key and value: a write reads back as written,
+// changes no other line and no other key or section; ParseInteger agrees with from_chars.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/IniFiles.h"
 #include "tests/fuzz/Check.h"
+#include "tests/fuzz/IniLines.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using fuzz::Check;
+using fuzz::SameText;
+using fuzz::Trim;
+
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-bool Trimmed(const std::string& s) { return s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back())); }
+bool Trimmed(const std::string& s) { return Trim(s).size() == s.size(); }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-void AddOnce(std::vector<std::string>& names, const std::string& name) {
+void AddOnce(std::vector<std::string>& names, std::string_view name) {
     // Each name costs a look-up per name of the other kind: a few dozen show every fault.
     if (names.size() >= 32) return;
     for (const std::string& n : names)
-        if (Lower(n) == Lower(name)) return;
-    names.push_back(name);
+        if (SameText(n, name)) return;
+    names.emplace_back(name);
 }
 
 // Names a line might define: a section from "[name]", a key from "name=". Taking too many
 // is harmless, since each is only looked up in both texts.
-void Candidates(const std::string& text, std::vector<std::string>& sections, std::vector<std::string>& keys) {
-    std::size_t i = 0;
-    while (i <= text.size()) {
-        std::size_t e = text.find_first_of("\r\n", i);
-        if (e == std::string::npos) e = text.size();
-        const std::string line = Trim(text.substr(i, e - i));
+void Candidates(std::string_view text, std::vector<std::string>& sections, std::vector<std::string>& keys) {
+    if (text.starts_with(fuzz::Utf8Mark)) text.remove_prefix(fuzz::Utf8Mark.size());
+    for (const fuzz::TLine& l : fuzz::Lines(text, "", {})) {
+        const std::string_view line = Trim(l.Content);
         if (!line.empty() && line[0] == '[') AddOnce(sections, Trim(line.substr(1, line.find(']') - 1)));
-        const std::size_t eq = text.substr(i, e - i).find('=');
-        if (eq != std::string::npos) AddOnce(keys, Trim(text.substr(i, eq)));
-        i = e + 1;
+        const std::size_t eq = l.Content.find('=');
+        if (eq != std::string_view::npos) AddOnce(keys, Trim(l.Content.substr(0, eq)));
     }
 }
 
@@ -63,10 +52,6 @@ std::optional<std::int32_t> Reference(const std::string& s) {
     if (s[0] == '-') v = -v;
     if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
     return std::int32_t(v);
-}
-
-void CheckParseInteger(const std::string& s) {
-    fuzz::Check(IniText::ParseInteger(s) == Reference(s), "ParseInteger reads exactly the decimal numbers of 32 bits");
 }
 
 }  // namespace
@@ -84,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string &section = field[0], &key = field[1], &value = field[2];
     const std::string text = input.substr(from);
-    CheckParseInteger(value);
+    Check(IniText::ParseInteger(value) == Reference(value),
+          "ParseInteger reads exactly the decimal numbers of 32 bits");
 
     // Names and values that a line of the file can hold at all.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return -1;
@@ -94,22 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) return -1;
 
     const std::string written = IniText::Write(text, section, key, value);
-    fuzz::Check(IniText::Find(written, section, key) == value, "a written value reads back");
-    fuzz::Check(IniText::HasSection(written, section), "a written key's section exists");
+    Check(IniText::Find(written, section, key) == value, "a written value reads back");
+    Check(IniText::HasSection(written, section), "a written key's section exists");
+    Check(fuzz::OnlyKeysChanged(text, written, section, {key}), "a write changes no other line");
+    Check(std::string_view(written).starts_with(fuzz::Utf8Mark) == std::string_view(text).starts_with(fuzz::Utf8Mark),
+          "a write keeps a byte-order mark and adds none");
 
     std::vector<std::string> sections{section}, keys{key};
     Candidates(text, sections, keys);
     for (const std::string& s : sections) {
-        fuzz::Check(Lower(s) == Lower(section) || IniText::HasSection(written, s) == IniText::HasSection(text, s),
-                    "a write leaves every other section as it was");
+        Check(SameText(s, section) || IniText::HasSection(written, s) == IniText::HasSection(text, s),
+              "a write leaves every other section as it was");
         for (const std::string& k : keys) {
-            if (Lower(s) == Lower(section) && Lower(k) == Lower(key)) continue;
-            fuzz::Check(IniText::Find(written, s, k) == IniText::Find(text, s, k),
-                        "a write leaves every other key as it was");
+            if (SameText(s, section) && SameText(k, key)) continue;
+            Check(IniText::Find(written, s, k) == IniText::Find(text, s, k),
+                  "a write leaves every other key as it was");
         }
     }
-    // Writing the same again changes nothing.
-    fuzz::Check(IniText::Write(written, section, key, value) == written,
-                "writing the same value again changes nothing");
+    Check(IniText::Write(written, section, key, value) == written, "writing the same value again changes nothing");
     return 0;
 }
