@@ -20,7 +20,7 @@ one() {  # target
   local t=$1
   mkdir -p "$out/$t/corpus" "$out/$t/faults"
   # shellcheck disable=SC2046
-  "$build/tests/fuzz/fuzz_$t" "${fuzz_limits[@]}" -max_total_time="$seconds" -fork=1 \
+  "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -fork=1 \
     -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 $(fuzz_options "$t") \
     -artifact_prefix="$out/$t/faults/" "$out/$t/corpus" $(fuzz_seeds "$t") > "$out/$t/log" 2>&1 || true
 }

@@ -8,7 +8,6 @@ fuzz_targets=(bmp ini settings face_numbers)
 # would pass the limit below in a long run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-fuzz_limits=(-timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256)
 
 # The seed folders of a target: its corpus in the repository, and for the BMP decoder the
 # shared conformance pictures where they lie.
@@ -21,8 +20,16 @@ fuzz_seeds() {
   return 0
 }
 
+# A second an input, no allocation over 256 MiB, no more than 256 MB resident. libFuzzer
+# counts whole MiB, so 257 lets through exactly the 256 MiB that the largest picture the
+# decoder accepts (8192 x 8192) takes by right, and the decoder's target may hold that
+# picture beside the sanitizers' own memory.
 fuzz_options() {  # target
-  [ "$1" = bmp ] || echo "-dict=$fuzz_root/tests/fuzz/glimsy.dict"
+  if [ "$1" = bmp ]; then
+    echo "-timeout=1 -malloc_limit_mb=257 -rss_limit_mb=512"
+  else
+    echo "-timeout=1 -malloc_limit_mb=257 -rss_limit_mb=256 -dict=$fuzz_root/tests/fuzz/glimsy.dict"
+  fi
 }
 
 # The line of a libFuzzer log that says what went wrong, and where in our code.

@@ -18,13 +18,14 @@ for t in "${fuzz_targets[@]}"; do
   problems=()
   for f in "$fuzz_root/tests/fuzz/regressions/$t"/*; do
     [ -f "$f" ] || continue
-    if ! "$bin" "${fuzz_limits[@]}" "$f" > "$work/log" 2>&1; then
+    # shellcheck disable=SC2046
+    if ! "$bin" $(fuzz_options "$t") "$f" > "$work/log" 2>&1; then
       problems+=("regression input $(basename "$f"): $(fuzz_fault "$work/log")")
     fi
   done
   mkdir "$work/new"
   # shellcheck disable=SC2046
-  if ! "$bin" "${fuzz_limits[@]}" -seed=1 -runs="${runs[$t]}" $(fuzz_options "$t") \
+  if ! "$bin" -seed=1 -runs="${runs[$t]}" $(fuzz_options "$t") \
        -artifact_prefix="$artifacts/$t-" "$work/new" $(fuzz_seeds "$t") > "$work/log" 2>&1; then
     problems+=("$(fuzz_fault "$work/log"); the input is in $artifacts")
   fi
