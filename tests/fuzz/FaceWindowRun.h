@@ -1,6 +1,7 @@
 #pragma once
 // A fresh headless machine for each input: the settings file given, face pictures beside it,
-// the face window started, ticked, painted, switched between faces and closed with Exit.
+// the face window started, ticked, painted, switched between faces and closed with Exit, then
+// started again on what Exit saved.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -112,8 +113,8 @@ inline TShown StartAndExit(const std::string& ini, const std::vector<TPoint>& cu
 }
 
 // The program started again on the file Exit saved: the same face at the same place, cut to
-// the same outline, whichever faces were on show before. Its own Exit then finds the disk
-// full, which must leave the file whole and be reported.
+// the same outline, whichever faces were on show before. Moved, its own Exit then finds the
+// disk full, which must leave the file whole and be reported.
 inline void Restart(const TShown& shown) {
     Headless::Reset();
     const std::string saved = Folder().Read("glimsy.ini");
@@ -124,6 +125,7 @@ inline void Restart(const TShown& shown) {
     Check(Headless::WindowBounds(form->Handle()) == shown.Bounds, "a restart puts the window where it was");
     Check(SameRegion(Headless::WindowRegion(form->Handle()), shown.Region ? &*shown.Region : nullptr, shown.Bounds),
           "a face has the same outline after a restart as when it was chosen from the menu");
+    form->SetLeft(form->Left() - 1);  // so that Exit has a new place to save
     Headless::FailNextReplace("No space left on device");
     form->Exit1->Click();
     Check(Folder().Read("glimsy.ini") == saved, "a failed save leaves the settings file as it was");

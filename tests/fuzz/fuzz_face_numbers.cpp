@@ -1,7 +1,7 @@
 // Every face key fed raw: the input's bytes are little-endian 32-bit numbers (zero past the
-// end) for the picture's size, the saved place, the cursor and two faces' keys; the rest are
-// outline points, near the picture unless the input asks for far ones. The window starts on the first face, ticks,
-// paints, switches to the second and back, and cuts its outline each time.
+// end) for the pictures' sizes, the saved place, the cursor and two faces' keys; the rest are
+// outline points, near the picture unless the input asks for far ones. The window starts on
+// the first face, ticks, paints, switches faces from the menu and cuts its outline each time.
 #include <cstddef>
 #include <cstdint>
 #include <string>
