@@ -67,6 +67,8 @@ HICON LargeIcon();
 
 // Gives the foreground back to the window that had it, if it is still there to take it.
 void RestoreForeground(HWND previous);
+// The foreground window, or the user's window that had it while a menu holds the keyboard.
+HWND UsersForeground();
 
 // While alive (and asked for), windows this thread creates are system DPI aware: the system
 // scales them on monitors of another scale. A no-op on systems without per-thread awareness.

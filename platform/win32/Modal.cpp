@@ -60,6 +60,7 @@ namespace native {
 void RunModal(TForm& form) {
     const HWND wnd = reinterpret_cast<HWND>(form.Handle());
     const std::vector<TWinControl*> tabs = InTabOrder(form);
+    const HWND previous = win32::UsersForeground();
     {
         const TDisabledWindows others(wnd);
         ::SetForegroundWindow(wnd);
@@ -81,6 +82,8 @@ void RunModal(TForm& form) {
             ::DispatchMessageA(&msg);
         }
     }
+    // Before the dialog hides: the system would otherwise activate its owner, the face.
+    if (previous != wnd) win32::RestoreForeground(previous);
     if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
 }
 
