@@ -93,6 +93,13 @@ void TAboutBox::CreateControls() {
 
 void TAboutBox::LoadText(int language) { Memo1->Lines.LoadFromFile(TextFiles[size_t(TextKind * 2 + language)]); }
 
+int TAboutBox::ShowText(int Kind) {
+    TextKind = Kind;
+    const int result = ShowModal();
+    if (result == mrNone) LoadText(Language);  // already open, now in front
+    return result;
+}
+
 void TAboutBox::FormShow(TObject*) {
     (Language == 0 ? Radio1 : Radio2)->SetChecked(true);
     LoadText(Language);

@@ -30,6 +30,9 @@ public:
     int Language = 0;  // 0 English, 1 Italian
     std::array<std::string, 4> TextFiles;
 
+    // Shows the text of this kind (0 help, 1 about) in the language chosen; asked while the
+    // dialog is open, it brings the dialog to the front with that text instead.
+    int ShowText(int Kind);
     void FormShow(TObject* Sender);
     void Radio1Click(TObject* Sender);
     void Radio2Click(TObject* Sender);

@@ -83,6 +83,26 @@ TEST_F(AboutTest, ItalianCarriesOverToAbout) {
     EXPECT_EQ(shown.back(), "Guida\r\n");
 }
 
+// Asked again while open (from the tray menu), the dialog comes to the front with the new
+// text in the language chosen, and its language buttons then keep to that text.
+TEST_F(AboutTest, AboutWhileHelpIsOpenBringsItToTheFrontWithTheAboutText) {
+    Open(form->Help1, [&](TAboutBox& a) {
+        Headless::Click(*a.Radio2);
+        Headless::ClearLog();
+        form->About1->Click();
+        EXPECT_TRUE(a.Visible());
+        EXPECT_EQ(a.Memo1->Lines.Text(), "Leggimi: perch\xE8 s\xEC\r\n");
+        EXPECT_EQ(Headless::Log(), (std::vector<std::string>{"BringToFront About Blinkwood Divo"}));
+        Headless::Click(*a.Radio1);
+        EXPECT_EQ(a.Memo1->Lines.Text(), "Read me\r\n");
+        form->Help1->Click();
+        EXPECT_EQ(a.Memo1->Lines.Text(), "Help line 1\r\nHelp line 2\r\n");
+    });
+    EXPECT_FALSE(AboutBox->Visible());
+    Open(form->About1);
+    EXPECT_EQ(shown.back(), "Read me\r\n");
+}
+
 TEST_F(AboutTest, ClickingTheSelectedButtonReloadsNothing) {
     Open(form->Help1, [&](TAboutBox& a) {
         folder.Write("help.txt", std::string("changed\r\n"));
