@@ -145,7 +145,10 @@ std::string Write(const std::string& t, const std::string& section, const std::s
     }
     const Line& l = lines[last];
     const bool ended = l.next > l.end;
-    return t.substr(0, l.next) + (ended ? "" : eol) + key + "=" + value + (ended ? eol : "") + t.substr(l.next);
+    // The new line ends as the one before it: another ending could join the next line's (a lone
+    // CR before an LF reads as one CRLF) and lose a line.
+    const std::string own = ended ? t.substr(l.end, l.next - l.end) : std::string();
+    return t.substr(0, l.next) + (ended ? "" : eol) + key + "=" + value + own + t.substr(l.next);
 }
 
 std::optional<std::int32_t> ParseInteger(const std::string& s) {

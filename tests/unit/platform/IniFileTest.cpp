@@ -74,6 +74,8 @@ TEST(IniText, WritingChangesOnlyWhatItMust) {
         {"", "S", "K", "v", "[S]\r\nK=v\r\n"},
         {"[S]\n;c\nK=1\n[S]\nK=2\n", "S", "K", "3", "[S]\n;c\nK=3\n[S]\nK=2\n"},
         {"[E]\n[S]\nK=1\n", "E", "K", "v", "[E]\nK=v\n[S]\nK=1\n"},
+        // Mixed line ends: the new line ends as the one before it, so the blank line stays one.
+        {"[S]\rA=1\n\n[T]\n", "S", "K", "v", "[S]\rA=1\nK=v\n\n[T]\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(IniText::Write(c.before, c.section, c.key, c.value), c.after) << c.before;
 }
