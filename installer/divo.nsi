@@ -250,6 +250,11 @@ Section "Uninstall"
   ${EndIf}
   delete:
 
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  ; The one the auto-start option writes (shortcut/StartupLink.cpp), when it starts this copy.
+  nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" startup-link "$INSTDIR"'
+  Pop $0
+
   ; What the setup and the program put there, and the folder if nothing else is left in it.
   SetOutPath "$TEMP"
   Delete "$INSTDIR\divo.exe"
@@ -266,10 +271,7 @@ Section "Uninstall"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
 
-  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-  ; The one the auto-start option writes (shortcut/StartupLink.cpp).
-  Delete "$SMSTARTUP\${PRODUCT}.LNK"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "${APP_KEY}"
   DeleteRegKey /ifempty HKCU "Software\Tarnwell"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -19,7 +19,7 @@ MAY_INCLUDE = {
     "platform": set(),
     "platform/win32": {"platform"},
     "platform/headless": {"platform"},
-    "tools": {"config", "eyes", "platform"},
+    "tools": {"config", "eyes", "shortcut", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

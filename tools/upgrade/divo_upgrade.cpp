@@ -1,10 +1,16 @@
 // The installer's helper: merges an installed folder's settings and faces with a new shipped
-// set, counts the user's own faces, or keeps them in a folder of their own.
+// set, counts the user's own faces, keeps them in a folder of their own, or removes the
+// auto-start shortcut when it starts the installed copy.
+#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "config/Upgrade.h"
+#include "platform/Application.h"
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "shortcut/ShellLink.h"
+#include "shortcut/StartupLink.h"
 
 namespace {
 
@@ -13,6 +19,7 @@ int Usage() {
         "usage: divo-upgrade merge INSTALLED SHIPPED\n"
         "       divo-upgrade count INSTALLED SHIPPED\n"
         "       divo-upgrade keep INSTALLED SHIPPED TARGET\n"
+        "       divo-upgrade startup-link INSTALLED\n"
         "INSTALLED and SHIPPED are folders holding glimsy.ini and faces\\; TARGET's faces\\ must exist.\n",
         stderr);
     return 2;
@@ -20,6 +27,39 @@ int Usage() {
 
 void Report(const TUpgradePlan& plan) {
     for (const std::string& note : plan.Notes) std::printf("%s\n", note.c_str());
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A shortcut of the same name made by another copy of the program (a zip, say) stays.
+int RemoveStartupLink(const std::string& installed) {
+    const std::string path = StartupLinkPath();
+    if (path.empty() || !FileExists(path)) {
+        std::printf("No auto-start shortcut.\n");
+        return 0;
+    }
+    TApplication app;
+    app.Initialize();
+    TShellLink* link = TComponent::Create<TShellLink>(&app);
+    link->LinkFile = path;
+    link->Read();
+    if (!SamePath(link->ProgramFile, installed + "\\divo.exe")) {
+        std::printf("The auto-start shortcut %s starts %s, another copy: kept.\n", path.c_str(),
+                    link->ProgramFile.c_str());
+        return 0;
+    }
+    if (!DeleteFile(path)) {
+        std::fprintf(stderr, "divo-upgrade startup-link: can't delete %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("Removed the auto-start shortcut %s\n", path.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -38,6 +78,8 @@ int main(int argc, char** argv) {
             const TUpgradePlan plan = KeepUserFacesIn(argv[2], argv[3], argv[4]);
             Report(plan);
             std::printf("%d faces of your own kept in %s\n", int(plan.Names.size()), argv[4]);
+        } else if (command == "startup-link" && argc == 3) {
+            return RemoveStartupLink(argv[2]);
         } else {
             return Usage();
         }

@@ -28,9 +28,10 @@ win_path() { echo "C:${1#"$WINEPREFIX/drive_c"}" | tr '/' '\\'; }
 # Documents is a link to $HOME in a new prefix; kept faces must stay inside the prefix.
 own_documents() { rm -f "$(user_dir)/Documents"; mkdir -p "$(user_dir)/Documents"; }
 install_silently() { "$WINE" "$(setup_exe)" /S; }
-wait_gone() {
-  for _ in $(seq 100); do [ ! -e "$1" ] && return 0; sleep 0.1; done
-  echo "$1 is still there" >&2; return 1
+# The uninstaller runs on from a copy of itself: its last step removes the uninstall key.
+wait_uninstalled() {
+  for _ in $(seq 100); do ! key_exists "$inst_key" && [ ! -e "$(installed)" ] && return 0; sleep 0.1; done
+  echo "still installed" >&2; return 1
 }
 start_installed() {
   (cd "$(installed)" && exec "$WINE" divo.exe 2>>"$out/wine.log") &
@@ -94,12 +95,15 @@ e2e_installer_silent_install_start_menu_autostart_and_uninstall() {
   shot installed-started
   menu_keys installed-autoload l; sleep 1
   wait_for "Startup shortcut" startup_lnk >/dev/null
+  # The uninstaller's helper leaves a shortcut that starts another copy of the program.
+  "$WINE" "$root/build/win32/divo-upgrade.exe" startup-link 'C:\elsewhere' | tr -d '\r' | grep -q 'another copy: kept'
+  [ -n "$(startup_lnk)" ]
   menu_keys installed-exit e
   for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
   key_exists "$app_key"
 
   "$WINE" "$dir/Uninstall.exe" /S
-  wait_gone "$dir"
+  wait_uninstalled
   [ ! -e "$(start_menu_link)" ] || { echo "the Start-menu entry is left"; return 1; }
   [ -z "$(startup_lnk)" ] || { echo "the Startup shortcut is left"; return 1; }
   ! key_exists "$inst_key" || { echo "the uninstall key is left"; return 1; }
@@ -153,7 +157,7 @@ PY
 
   # A silent uninstall keeps the user's face in a folder of its own.
   "$WINE" "$dir/Uninstall.exe" /S
-  wait_gone "$dir"
+  wait_uninstalled
   local kept; kept="$(user_dir)/Documents/Blinkwood Divo faces"
   [ "$(ini_value "$kept/glimsy.ini" Names)" = Mine ] || { ls -la "$(user_dir)/Documents"; return 1; }
   cmp "$kept/faces/0.bmp" "$work/mine.bmp"
