@@ -269,3 +269,26 @@ e2e_zip_in_a_read_only_folder_reports_the_failed_save() {
   ) || rc=$?
   return "$rc"
 }
+
+e2e_installer_uninstall_asks_before_deleting_the_users_faces() {
+  requires makensis nsis
+  artifacts
+  own_documents
+  install_silently
+  local dir; dir=$(installed)
+  printf '\n[Mine]\nAdded=1\nNumRegs=0\n' >> "$dir/glimsy.ini"
+  sed -i 's/^Names=.*/&,Mine/' "$dir/glimsy.ini"
+  cp "$dir/faces/0.bmp" "$dir/faces/9.bmp"
+  "$WINE" "$dir/Uninstall.exe" 2>>"$out/wine.log" &
+  local win; win=$(wait_for "uninstaller" setup_window '^Blinkwood Divo Uninstall')
+  page "$win" uninstaller-own-faces-confirm Return
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name '^Blinkwood Divo Uninstall' 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+  done
+  sleep 0.5; shot uninstaller-own-faces-question
+  [ -d "$dir" ] || { echo "the folder went before the answer"; return 1; }
+  xdotool key Return  # Yes: delete them too
+  wait_uninstalled
+  [ ! -e "$(user_dir)/Documents/Blinkwood Divo faces" ] || { echo "the faces were kept"; return 1; }
+}
