@@ -3,6 +3,7 @@
 // auto-start shortcut when it starts the installed copy.
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "config/Upgrade.h"
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
         }
     } catch (const Exception& e) {
         std::fprintf(stderr, "divo-upgrade %s: %s\n", command.c_str(), e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // The toolkit reads whole files: one beyond memory fails here, not in its own words.
+        std::fprintf(stderr, "divo-upgrade %s: a settings file or picture is too large to read (%s)\n", command.c_str(),
+                     e.what());
         return 1;
     }
     return 0;
