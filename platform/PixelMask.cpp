@@ -14,15 +14,21 @@ TPixelMask::TPixelMask(const TRect& bounds) : FBounds(bounds) {
 
 std::size_t TPixelMask::Count() const { return static_cast<std::size_t>(std::count(FBits.begin(), FBits.end(), 1)); }
 
+// Row by row, a span at a time: a region may be as large as 8192 x 8192.
 TPixelMask TPixelMask::Xor(const TPixelMask& a, const TPixelMask& b) {
     TPixelMask r(a.FBounds.Union(b.FBounds));
-    const TRect& rb = r.FBounds;
-    for (std::int32_t y = rb.Top; y < rb.Bottom; ++y)
-        for (std::int32_t x = rb.Left; x < rb.Right; ++x) r.Set(x, y, a.Contains(x, y) != b.Contains(x, y));
+    for (const TPixelMask* m : {&a, &b}) {
+        const TRect& mb = m->FBounds;
+        for (std::int32_t y = mb.Top; y < mb.Bottom; ++y) {
+            const std::uint8_t* from = &m->FBits[m->Index(mb.Left, y)];
+            std::uint8_t* to = &r.FBits[r.Index(mb.Left, y)];
+            for (std::int32_t x = 0; x < mb.Width(); ++x) to[x] ^= from[x];
+        }
+    }
     return r;
 }
 
-TPixelMask FillPolygon(const TPoint* pts, int n) {
+TPixelMask FillPolygon(const TPoint* pts, int n, const TRect& clip) {
     if (n < 3) return TPixelMask();
     std::int64_t minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (int i = 1; i < n; ++i) {
@@ -31,10 +37,11 @@ TPixelMask FillPolygon(const TPoint* pts, int n) {
         minY = std::min<std::int64_t>(minY, pts[i].y);
         maxY = std::max<std::int64_t>(maxY, pts[i].y);
     }
-    const TRect bounds{static_cast<std::int32_t>(std::clamp<std::int64_t>(minX, 0, Limit)),
-                       static_cast<std::int32_t>(std::clamp<std::int64_t>(minY, 0, Limit)),
-                       static_cast<std::int32_t>(std::clamp<std::int64_t>(maxX, 0, Limit)),
-                       static_cast<std::int32_t>(std::clamp<std::int64_t>(maxY, 0, Limit))};
+    const TRect bounds = TRect{static_cast<std::int32_t>(std::clamp<std::int64_t>(minX, 0, Limit)),
+                               static_cast<std::int32_t>(std::clamp<std::int64_t>(minY, 0, Limit)),
+                               static_cast<std::int32_t>(std::clamp<std::int64_t>(maxX, 0, Limit)),
+                               static_cast<std::int32_t>(std::clamp<std::int64_t>(maxY, 0, Limit))}
+                             .Intersect(clip);
     TPixelMask mask(bounds);
     struct Crossing {
         double x;
@@ -63,7 +70,7 @@ TPixelMask FillPolygon(const TPoint* pts, int n) {
             const double from = std::ceil(xs[k].x), to = std::ceil(xs[k + 1].x);
             const std::int32_t x0 = static_cast<std::int32_t>(std::max<double>(from, bounds.Left));
             const std::int32_t x1 = static_cast<std::int32_t>(std::min<double>(to, bounds.Right));
-            for (std::int32_t x = x0; x < x1; ++x) mask.Set(x, y, true);
+            if (x0 < x1) std::fill_n(&mask.FBits[mask.Index(x0, y)], x1 - x0, std::uint8_t{1});
         }
     }
     return mask;

@@ -17,6 +17,7 @@ public:
     static TPixelMask Xor(const TPixelMask& a, const TPixelMask& b);
 
 private:
+    friend TPixelMask FillPolygon(const TPoint* points, int count, const TRect& Clip);
     std::size_t Index(std::int32_t x, std::int32_t y) const {
         return std::size_t(y - FBounds.Top) * std::size_t(FBounds.Width()) + std::size_t(x - FBounds.Left);
     }
@@ -26,5 +27,5 @@ private:
 
 // The closed polygon filled by the nonzero winding rule; a pixel is inside when its top-left
 // corner is, edges on the left and top counting as inside: the system's own rule for regions.
-// Pixels beyond 0..8191 on either axis are left out: no window is that large.
-TPixelMask FillPolygon(const TPoint* points, int count);
+// Only the pixels within Clip are kept (by default 0..8191 on either axis: no window is larger).
+TPixelMask FillPolygon(const TPoint* points, int count, const TRect& Clip = {0, 0, 8192, 8192});

@@ -1,5 +1,7 @@
 #include "platform/WinApi.h"
 
+#include <algorithm>
+
 #include "platform/WinConst.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/State.h"
@@ -44,7 +46,9 @@ bool Shell_NotifyIconA(std::uint32_t Message, const TNotifyIconData& Data) {
 void TNativeRegionDeleter::operator()(TNativeRegion* r) const { delete r; }
 
 TRegion CreatePolygonRgn(const TPoint* Points, int Count, int) {
-    return TRegion(new TNativeRegion{FillPolygon(Points, Count)});
+    // Pixels beyond the screen's size show in no window here, and would only cost time.
+    const TRect screen{0, 0, std::max(M().screen.x, M().desktop.Width()), std::max(M().screen.y, M().desktop.Height())};
+    return TRegion(new TNativeRegion{FillPolygon(Points, Count, screen)});
 }
 
 int CombineRgn(TRegion& Dest, const TRegion& Src1, const TRegion& Src2, int Mode) {
