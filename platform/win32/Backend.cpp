@@ -69,6 +69,11 @@ HWND OwnerWindow() {
     return ApplicationWindow();
 }
 
+bool UnderWine() {
+    static const bool wine = ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
 void RestoreForeground(HWND previous) {
     if (previous && ::IsWindow(previous) && ::IsWindowVisible(previous) && ::GetForegroundWindow() != previous)
         ::SetForegroundWindow(previous);

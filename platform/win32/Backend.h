@@ -70,6 +70,11 @@ void RestoreForeground(HWND previous);
 // The foreground window, or the user's window that had it while a menu holds the keyboard.
 HWND UsersForeground();
 
+// Whether the program runs under Wine, and a flag of Wine's own for SetWindowPos that no
+// Windows program may pass.
+bool UnderWine();
+constexpr UINT WineStateChanged = 0x8000;
+
 // While alive (and asked for), windows this thread creates are system DPI aware: the system
 // scales them on monitors of another scale. A no-op on systems without per-thread awareness.
 class TSystemAwareScope {

@@ -156,6 +156,12 @@ void BringFormToFront(TNativeWindow* w) {
         ::ShowWindow(wnd, SW_RESTORE);
     else if (!::IsWindowVisible(wnd))
         ::ShowWindow(wnd, SW_SHOW);
+    else if (win32::UnderWine())
+        // Wine keeps to itself that the window manager iconified a window without a minimise box
+        // (openbox iconifies a dialog, and its owner with it, whatever its hints say); a state
+        // change (Wine's SWP_STATECHANGED) has it map the window again.
+        ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | win32::WineStateChanged);
     ::SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetForegroundWindow(wnd);
 }

@@ -77,3 +77,36 @@ e2e_the_face_leaves_the_keyboard_where_it_was_and_its_dialog_lies_over_it() {
   xdotool type --delay 40 'back'; sleep 0.5
   shot manners-typed-after
 }
+
+# Openbox offers a minimise action for every dialog and iconifies the dialog's owner, the face,
+# with it; About from the tray's menu then brings both back, the dialog showing the about text.
+e2e_about_brings_back_a_dialog_the_window_manager_minimised() {
+  folder "$work/run" $'Guy=0\nX=463\nY=333'
+  start_divo "$work/run"
+  menu_keys manners-min-menu h
+  local box; box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  sleep 0.8
+  shot manners-min-help
+  xdotool windowminimize "$box"; sleep 1
+  [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "the dialog did not minimise"; return 1; }
+  shot manners-minimised
+  # The face is disabled while its dialog is open: the tray's menu, driven by the mouse (the
+  # tray keeps the keyboard), asks for About, the sixth item, 84 pixels below the menu's top.
+  local tray tx ty tw th
+  tray=$(wait_for "tray" xdotool search --name 'Wine System Tray' | head -1)
+  read -r tx ty tw th < <(geometry "$tray")
+  xdotool mousemove $((tx + 10)) $((ty + 10)); sleep 0.3
+  until_changed "160x60+$((tx + 14))+$((ty + 14))" xdotool click 1
+  shot manners-min-tray
+  xdotool mousemove $((tx + 40)) $((ty + 10 + 84)) click 1; sleep 1
+  box=$(wait_for "the dialog back" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  face_window >/dev/null || { echo "the face did not come back with the dialog"; return 1; }
+  sleep 0.8
+  shot manners-min-about
+  local bx by bw bh; read -r bx by bw bh < <(geometry "$box")
+  local d; d=$(differ manners-min-help manners-min-about "441 305 $((bx + 8)) $((by + 80))")
+  [ "$d" -gt 1000 ] || { echo "the dialog came back without the about text ($d pixels changed)"; return 1; }
+  xdotool key Return; sleep 0.8
+  [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "still open after Enter"; return 1; }
+  face_window >/dev/null || { echo "the face went with the dialog"; return 1; }
+}
