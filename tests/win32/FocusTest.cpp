@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/Timers.h"
 #include "platform/win32/Backend.h"
@@ -109,8 +110,15 @@ TEST_F(FocusTest, TheDialogIsSystemAwareAndTheThreadKeepsItsOwnAwareness) {
         reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
     if (!thread || !window || !awareness || !::GetProcAddress(user32, "SetThreadDpiAwarenessContext"))
         GTEST_SKIP() << "no per-thread DPI awareness on this system";
+    // The program's manifest asks for per-monitor awareness: the faces stay in real pixels.
     const DPI_AWARENESS before = awareness(thread());
+    EXPECT_EQ(before, DPI_AWARENESS_PER_MONITOR_AWARE);
     EXPECT_EQ(awareness(window(Of(dialog))), DPI_AWARENESS_SYSTEM_AWARE);
+    // Its controls, made later, take its awareness: the system scales the dialog as a whole.
+    TButton* ok = TComponent::Create<TButton>(dialog);
+    ok->SetBounds(10, 10, 80, 30);
+    ok->HandleNeeded();
+    EXPECT_EQ(awareness(window(ok->NativeControl()->window.Get())), DPI_AWARENESS_SYSTEM_AWARE);
     EXPECT_EQ(awareness(thread()), before);
     {
         const win32::TSystemAwareScope scope(true);
