@@ -67,8 +67,12 @@ HICON LargeIcon();
 
 // Gives the foreground back to the window that had it, if it is still there to take it.
 void RestoreForeground(HWND previous);
-// The foreground window, or the user's window that had it while a menu holds the keyboard.
+// The foreground window, or the user's window that had it while a menu or a form holds the keyboard.
 HWND UsersForeground();
+// Gives the form's window the foreground and the keyboard; returns the user's window that had them.
+HWND TakeKeyboard(HWND form);
+// Gives the foreground and the keyboard back to the user's window, if it is still there.
+void ReturnKeyboard(HWND previous);
 
 // Whether the program runs under Wine, and a flag of Wine's own for SetWindowPos that no
 // Windows program may pass.

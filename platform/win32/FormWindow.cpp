@@ -167,13 +167,11 @@ void BringFormToFront(TNativeWindow* w) {
 }
 
 THandle ActivateForm(TNativeWindow* w) {
-    const HWND previous = ::GetForegroundWindow();
-    ::SetForegroundWindow(Wnd(*w));
-    ::SetFocus(Wnd(*w));
+    const HWND previous = win32::TakeKeyboard(Wnd(*w));
     return reinterpret_cast<THandle>(previous == Wnd(*w) ? nullptr : previous);
 }
 
-void RestoreForeground(THandle previous) { win32::RestoreForeground(reinterpret_cast<HWND>(previous)); }
+void RestoreForeground(THandle previous) { win32::ReturnKeyboard(reinterpret_cast<HWND>(previous)); }
 
 void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
     const RECT rc{r.Left, r.Top, r.Right, r.Bottom};

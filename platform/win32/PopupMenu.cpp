@@ -45,12 +45,24 @@ TMenuHandle BuildMenu(const TMenuItem& parent, TCommands& commands) {
     return menu;
 }
 
-// The menu's owner while it is open: a window of its own rather than the face, shown with an
-// empty region. Wine 8 gives the X keyboard focus to an unmanaged window made foreground and
-// never moves it back to another program's managed window; destroying this one returns it to
-// the window manager, which gives it to the window that had it.
+// The keyboard's holder while a menu is open or a form took the keyboard: a window of its own,
+// shown with an empty region. Wine 8 gives the X keyboard focus to an unmanaged window made
+// foreground and never moves it back to another program's managed window; destroying this one
+// while it has the focus returns it to the window manager, which gives it to the window that
+// had it.
+// While a form holds the keyboard, the keys go to it from here: the form itself never becomes
+// the active window (Wine 8 gives no keys to a window that refuses activation).
+LRESULT CALLBACK KeyboardProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST)
+        if (const auto form = reinterpret_cast<HWND>(::GetWindowLongPtrA(wnd, GWLP_USERDATA)))
+            return ::SendMessageA(form, msg, wp, lp);
+    return ::DefWindowProcA(wnd, msg, wp, lp);
+}
+
 TWindowHandle KeyboardWindow(std::int32_t x, std::int32_t y) {
-    TWindowHandle w(::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "STATIC", "", WS_POPUP, x, y, 1, 1,
+    constexpr char Class[] = "BlinkwoodDivoKeyboard";
+    win32::RegisterWindowClass(Class, KeyboardProc, 0, nullptr, nullptr);
+    TWindowHandle w(::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, Class, "", WS_POPUP, x, y, 1, 1,
                                       win32::ApplicationWindow(), nullptr, win32::Instance(), nullptr));
     if (!w) win32::ThrowLastError("Can't create the menu's window");
     ::SetWindowRgn(w.Get(), ::CreateRectRgn(0, 0, 0, 0), FALSE);  // the system owns the region now
@@ -58,30 +70,49 @@ TWindowHandle KeyboardWindow(std::int32_t x, std::int32_t y) {
     return w;
 }
 
-// After a command the menu's window lives a moment longer: a dialog the command opens must be
-// mapped while it holds the keyboard, or openbox hands the keyboard back to the user's window
-// after the dialog took it.
-struct TKeyboardWindow {
+struct TKeyboardHolder {
     TWindowHandle window;
     HWND previous = nullptr;  // the user's window, which gets the foreground back
-    UINT_PTR timer = 0;
+    UINT_PTR timer = 0;       // after a menu command: when to give the keyboard back
 };
 
-TKeyboardWindow& Lingering() {
-    static TKeyboardWindow w;
-    return w;
+TKeyboardHolder& Holder() {
+    static TKeyboardHolder h;
+    return h;
 }
 
-void Release() {
-    TKeyboardWindow& w = Lingering();
-    if (w.timer) ::KillTimer(nullptr, w.timer);
-    w.timer = 0;
-    if (w.window && ::GetForegroundWindow() == w.window.Get()) win32::RestoreForeground(w.previous);
-    w.window.Reset();
-    w.previous = nullptr;
+void StopTimer(TKeyboardHolder& h) {
+    if (h.timer) ::KillTimer(nullptr, h.timer);
+    h.timer = 0;
 }
 
-void CALLBACK ReleaseLater(HWND, UINT, UINT_PTR, DWORD) { Release(); }
+// Gives the keyboard back, if the holder (or a form that took it) still has it.
+void Release(bool force) {
+    TKeyboardHolder& h = Holder();
+    StopTimer(h);
+    if (!h.window) return;
+    const HWND foreground = ::GetForegroundWindow();
+    if (force || foreground == h.window.Get()) {
+        ::SetForegroundWindow(h.window.Get());  // the X focus onto the holder, to fall back from
+        win32::RestoreForeground(h.previous);
+    }
+    h.window.Reset();
+    h.previous = nullptr;
+}
+
+void CALLBACK ReleaseLater(HWND, UINT, UINT_PTR, DWORD) { Release(false); }
+
+// A holder for the user's window now in front; one that is still there is kept, with its user's window.
+TKeyboardHolder& Hold(std::int32_t x, std::int32_t y) {
+    TKeyboardHolder& h = Holder();
+    StopTimer(h);
+    if (!h.window) {
+        h.previous = ::GetForegroundWindow();
+        h.window = KeyboardWindow(x, y);
+    }
+    ::SetForegroundWindow(h.window.Get());
+    return h;
+}
 
 }  // namespace
 
@@ -89,8 +120,24 @@ namespace win32 {
 
 HWND UsersForeground() {
     const HWND foreground = ::GetForegroundWindow();
-    const TKeyboardWindow& menu = Lingering();
-    return menu.window && foreground == menu.window.Get() ? menu.previous : foreground;
+    const TKeyboardHolder& h = Holder();
+    return h.window ? h.previous : foreground;
+}
+
+HWND TakeKeyboard(HWND form) {
+    POINT at{};
+    ::GetCursorPos(&at);
+    const TKeyboardHolder& h = Hold(at.x, at.y);
+    ::SetWindowLongPtrA(h.window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    ::SetFocus(h.window.Get());
+    return h.previous;
+}
+
+void ReturnKeyboard(HWND previous) {
+    if (Holder().window)
+        Release(true);
+    else
+        RestoreForeground(previous);
 }
 
 }  // namespace win32
@@ -102,22 +149,20 @@ TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y) {
     const TMenuHandle popup = BuildMenu(*menu.Items(), commands);
     // Without the foreground the menu would stay open when the user clicks elsewhere, and its
     // keys would go to another window; the window that had it gets it back afterwards.
-    const HWND previous = win32::UsersForeground();
-    Release();
-    TKeyboardWindow& owner = Lingering();
-    owner.window = KeyboardWindow(x, y);
-    owner.previous = previous;
-    ::SetForegroundWindow(owner.window.Get());
-    const UINT chosen =
-        static_cast<UINT>(::TrackPopupMenu(popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                           x, y, 0, owner.window.Get(), nullptr));
-    if (chosen == 0) {
-        Release();
+    const HWND owner = Hold(x, y).window.Get();
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, owner, nullptr));
+    if (chosen == 0 || chosen > commands.size()) {
+        Release(false);
         return nullptr;
     }
-    owner.timer = ::SetTimer(nullptr, 0, 300, ReleaseLater);
-    if (!owner.timer) Release();
-    return chosen <= commands.size() ? commands[chosen - 1] : nullptr;
+    // The holder lives a moment longer: a dialog the command opens must be mapped while it
+    // holds the keyboard, or openbox gives the keyboard back to the user's window after the
+    // dialog took it; a form that takes the keyboard keeps it.
+    TKeyboardHolder& h = Holder();
+    h.timer = ::SetTimer(nullptr, 0, 300, ReleaseLater);
+    if (!h.timer) Release(false);
+    return commands[chosen - 1];
 }
 
 }  // namespace native

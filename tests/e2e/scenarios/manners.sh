@@ -43,6 +43,16 @@ e2e_the_face_leaves_the_keyboard_where_it_was_and_its_dialog_lies_over_it() {
   xdotool mousemove 10 700 type --delay 40 'kept'; sleep 0.5
   shot manners-typed
 
+  # Move mode may take the keyboard, for Escape, which puts the face back and returns it.
+  read -r x y w h < <(geometry "$win")  # the drag moved it
+  menu_keys manners-menu-move m; sleep 0.5
+  xdotool mousemove 200 200; sleep 0.5
+  [ "$(geometry "$win" | cut -d' ' -f1-2)" != "$x $y" ] || { echo "move mode did not follow the cursor"; return 1; }
+  xdotool key Escape; sleep 0.8
+  [ "$(geometry "$win" | cut -d' ' -f1-2)" = "$x $y" ] || { echo "Escape left the face at $(geometry "$win")"; return 1; }
+  keyboard_with "$n" "Escape ended move mode"
+  xdotool mousemove $cx $cy; sleep 0.3
+
   # The menu still works: Help opens the dialog, over the face in the middle of the screen.
   menu_keys manners-menu-help h
   local box; box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
