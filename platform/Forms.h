@@ -63,8 +63,8 @@ public:
     // if the system had minimised or hidden it, and returns mrNone at once.
     int ShowModal();
     // The keyboard for a form that never takes it on a click (the face): Activate gives it the
-    // foreground and remembers the window that had it; ReturnForeground gives that window the
-    // foreground back, if it is still there.
+    // keys (as key messages to its window) and remembers the window that had them;
+    // ReturnForeground gives that window the foreground and the keyboard back, if it is still there.
     void Activate();
     void ReturnForeground();
     int ModalResult() const { return FModalResult; }

@@ -72,8 +72,8 @@ std::vector<TRect> MonitorWorkAreas();
 
 // Brings a shown form's window to the front, restored first if the system minimised or hid it.
 void BringFormToFront(TNativeWindow* w);
-// Gives the form's window the foreground and the keyboard; returns the window that had them
-// (0 when none or the form's own).
+// Gives the form the keyboard, its keys arriving as its window's key messages, and takes the
+// foreground from the user's window; returns that window (0 when none or the form's own).
 THandle ActivateForm(TNativeWindow* w);
 // Gives the foreground back to a window ActivateForm returned, if it is still there.
 void RestoreForeground(THandle previous);

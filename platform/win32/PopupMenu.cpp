@@ -45,13 +45,8 @@ TMenuHandle BuildMenu(const TMenuItem& parent, TCommands& commands) {
     return menu;
 }
 
-// The keyboard's holder while a menu is open or a form took the keyboard: a window of its own,
-// shown with an empty region. Wine 8 gives the X keyboard focus to an unmanaged window made
-// foreground and never moves it back to another program's managed window; destroying this one
-// while it has the focus returns it to the window manager, which gives it to the window that
-// had it.
-// While a form holds the keyboard, the keys go to it from here: the form itself never becomes
-// the active window (Wine 8 gives no keys to a window that refuses activation).
+// While a form holds the keyboard its keys come through here: the form itself never becomes the
+// active window (Wine 8 gives no keys to a window that refuses activation).
 LRESULT CALLBACK KeyboardProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST)
         if (const auto form = reinterpret_cast<HWND>(::GetWindowLongPtrA(wnd, GWLP_USERDATA)))
@@ -59,12 +54,17 @@ LRESULT CALLBACK KeyboardProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return ::DefWindowProcA(wnd, msg, wp, lp);
 }
 
+// The keyboard's holder while a menu is open or a form has the keyboard: a window of its own,
+// shown with an empty region. Wine 8 gives the X keyboard focus to an unmanaged window made
+// foreground and never moves it back to another program's managed window; destroying this one
+// while it has the focus returns it to the window manager, which gives it to the window that
+// had it.
 TWindowHandle KeyboardWindow(std::int32_t x, std::int32_t y) {
     constexpr char Class[] = "BlinkwoodDivoKeyboard";
     win32::RegisterWindowClass(Class, KeyboardProc, 0, nullptr, nullptr);
     TWindowHandle w(::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, Class, "", WS_POPUP, x, y, 1, 1,
                                       win32::ApplicationWindow(), nullptr, win32::Instance(), nullptr));
-    if (!w) win32::ThrowLastError("Can't create the menu's window");
+    if (!w) win32::ThrowLastError("Can't create the window that holds the keyboard");
     ::SetWindowRgn(w.Get(), ::CreateRectRgn(0, 0, 0, 0), FALSE);  // the system owns the region now
     ::ShowWindow(w.Get(), SW_SHOWNA);
     return w;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -65,6 +67,23 @@ TEST_F(FocusTest, TheFaceNeverActivatesOnAClickAndKeepsOutOfTheTaskbarAndTheSwit
     EXPECT_TRUE(ExStyle(application) & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(ExStyle(application) & WS_EX_APPWINDOW);
     EXPECT_FALSE(Style(application) & WS_MINIMIZEBOX);
+}
+
+// Move mode's keyboard: the keys reach the face, which still never becomes the active window,
+// and once it gives the keyboard back they no longer do.
+TEST_F(FocusTest, AFormThatTakesTheKeyboardGetsItsKeysWithoutBeingActivated) {
+    std::vector<std::uint16_t> keys;
+    face->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { keys.push_back(key); };
+    face->Activate();
+    const HWND holder = ::GetFocus();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(holder, Of(face));
+    EXPECT_NE(::GetActiveWindow(), Of(face));
+    ::SendMessageA(holder, WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(keys, (std::vector<std::uint16_t>{VK_ESCAPE}));
+    face->ReturnForeground();
+    EXPECT_FALSE(::IsWindow(holder));
+    EXPECT_NE(::GetFocus(), Of(face));
 }
 
 TEST_F(FocusTest, TheDialogBelongsToTheFaceAndHasNoMinimiseOrMaximiseBox) {
