@@ -79,7 +79,9 @@ e2e_the_face_leaves_the_keyboard_where_it_was_and_its_dialog_lies_over_it() {
   running || { echo "the program ended with the dialog"; return 1; }
   face_window >/dev/null || { echo "the face went with the dialog"; return 1; }
   keyboard_with "$n" "the dialog closed"
-  # Wine has the window manager manage the face once it owned the dialog: still no keyboard.
+  # Wine has the window manager manage the face once it owned the dialog: still no keyboard,
+  # and no place in a taskbar or the task switcher.
+  xprop -id "$win" _NET_WM_STATE | grep -q SKIP_TASKBAR || { echo "the face has a taskbar entry"; return 1; }
   xdotool mousemove $cx $cy click 1; sleep 0.5
   keyboard_with "$n" "a left click on the face after the dialog"
   menu_keys manners-menu-after Escape; sleep 0.5
