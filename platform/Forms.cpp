@@ -117,23 +117,44 @@ void TForm::Dispatch(TMessage& Message) { DefaultHandler(Message); }
 
 // The messages every backend delivers become the form's events here; the rest is the backend's.
 void TForm::DefaultHandler(TMessage& Message) {
-    const auto press = [&](TMouseButton button) {
-        // The MK_ flags of the press stand for the shift state.
-        MouseDown(button, static_cast<TShiftState>(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
-    };
+    if (MouseMessage(Message) || WindowMessage(Message)) return;
+    native::FormDefaultHandler(*this, Message);
+}
+
+// True when the message was the form's alone; a move goes on to the backend (its hint follows).
+bool TForm::MouseMessage(TMessage& Message) {
+    const auto shift = static_cast<TShiftState>(Message.WParam);  // the MK_ flags
+    const std::int32_t x = LParamX(Message.LParam), y = LParamY(Message.LParam);
     switch (Message.Msg) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            press(TMouseButton::mbLeft);
-            return;
+            MouseDown(TMouseButton::mbLeft, shift, x, y);
+            return true;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
-            press(TMouseButton::mbRight);
-            return;
+            MouseDown(TMouseButton::mbRight, shift, x, y);
+            return true;
         case WM_MBUTTONDOWN:
         case WM_MBUTTONDBLCLK:
-            press(TMouseButton::mbMiddle);
-            return;
+            MouseDown(TMouseButton::mbMiddle, shift, x, y);
+            return true;
+        case WM_MOUSEMOVE:
+            if (OnMouseMove) OnMouseMove(this, shift, x, y);
+            return false;
+        case WM_LBUTTONUP:
+            if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, shift, x, y);
+            return true;
+        case WM_CAPTURECHANGED:
+            if (OnCaptureLost && Message.LParam != static_cast<std::intptr_t>(Handle())) OnCaptureLost(this);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The menu, closing, keys, the session's end and the monitors changing.
+bool TForm::WindowMessage(TMessage& Message) {
+    switch (Message.Msg) {
         case WM_CONTEXTMENU:
             // From the keyboard (Shift+F10, the menu key) the message carries no point.
             if (Message.LParam == -1) {
@@ -142,43 +163,28 @@ void TForm::DefaultHandler(TMessage& Message) {
             } else {
                 ContextPopup(LParamX(Message.LParam), LParamY(Message.LParam));
             }
-            return;
+            return true;
         case WM_CLOSE:
             Close();
-            return;
-        case WM_MOUSEMOVE:
-            if (OnMouseMove)
-                OnMouseMove(this, static_cast<TShiftState>(Message.WParam), LParamX(Message.LParam),
-                            LParamY(Message.LParam));
-            break;  // the backend's hint follows the mouse too
-        case WM_LBUTTONUP:
-            if (OnMouseUp)
-                OnMouseUp(this, TMouseButton::mbLeft, static_cast<TShiftState>(Message.WParam), LParamX(Message.LParam),
-                          LParamY(Message.LParam));
-            return;
-        case WM_CAPTURECHANGED:
-            if (OnCaptureLost && Message.LParam != static_cast<std::intptr_t>(Handle())) OnCaptureLost(this);
-            return;
-        case WM_KEYDOWN:
-            if (OnKeyDown) {
-                auto key = static_cast<std::uint16_t>(Message.WParam);
-                OnKeyDown(this, key, 0);
-                if (key == 0) return;  // handled
-            }
-            break;
+            return true;
+        case WM_KEYDOWN: {
+            if (!OnKeyDown) return false;
+            auto key = static_cast<std::uint16_t>(Message.WParam);
+            OnKeyDown(this, key, 0);
+            return key == 0;  // handled
+        }
         case WM_QUERYENDSESSION:
             Message.Result = 1;
-            return;
+            return true;
         case WM_ENDSESSION:
             if (Message.WParam != 0 && OnEndSession) OnEndSession(this);
-            return;
+            return true;
         case WM_DISPLAYCHANGE:
             if (OnDisplayChange) OnDisplayChange(this);
-            break;
+            return false;
         default:
-            break;
+            return false;
     }
-    native::FormDefaultHandler(*this, Message);
 }
 
 void TForm::SetMouseCapture(bool Capture) {

@@ -104,6 +104,8 @@ public:
 
 private:
     friend class TControl;
+    bool MouseMessage(TMessage& Message);
+    bool WindowMessage(TMessage& Message);
     void AddControl(TControl* c) { FControls.push_back(c); }
     void RemoveControl(TControl* c);
 
