@@ -124,3 +124,29 @@ private_session() {
   trap 'wineserver -k 2>/dev/null || true; stop_display; rm -rf "$work"' EXIT
   fresh_prefix "$work/prefix"
 }
+
+# A window of that exact title, visible: a message box ("Fatal Error", the program's title)
+# or the dialog ("About Blinkwood Divo"). Waits up to 10 s; prints it.
+window_named() { wait_for "window \"$1\"" xdotool search --onlyvisible --name "^$1\$"; }
+dialog_open() { [ -n "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ]; }
+# Presses a message box's OK button, found from its geometry: the centre, near the bottom.
+press_ok() {
+  local bx by bw bh
+  read -r bx by bw bh < <(geometry "$1")
+  xdotool mousemove $((bx + bw / 2)) $((by + bh - 22)) click 1
+}
+
+# As root, file modes stop nothing: another user (nobody) runs programs with a prefix of its
+# own in $1/prefix and a home in $1/home, made by other_user_prefix.
+other_user_prefix() {
+  mkdir -p "$1/home"
+  cp -a "$template" "$1/prefix"
+  rm -f "$1/prefix/wineserver"  # Debian's Wine links the prefix to its first user's server folder
+  chown -R nobody:nogroup "$1/prefix" "$1/home"
+}
+as_other_user() {
+  local base=$1; shift
+  runuser -u nobody -- env HOME="$base/home" WINEPREFIX="$base/prefix" WINEDEBUG="$WINEDEBUG" \
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES" DISPLAY="$DISPLAY" "$@"
+}
+stop_other_user() { as_other_user "$1" wineserver -k 2>/dev/null || true; }

@@ -4,7 +4,7 @@ e2e_help_opens_in_english_switches_to_italian_and_closes_with_enter() {
   folder "$work/run" $'Guy=0\nX=100\nY=100'
   start_divo "$work/run"
   menu_keys menu-before-help h
-  local box; box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  local box; box=$(window_named "About Blinkwood Divo")
   sleep 0.8
   shot help-english
   local bx by bw bh
@@ -17,11 +17,11 @@ e2e_help_opens_in_english_switches_to_italian_and_closes_with_enter() {
   local d; d=$(differ help-english help-italian "441 305 $((bx + 8)) $((by + 80))")
   [ "$d" -gt 1000 ] || { echo "the text did not change with the language ($d pixels)"; return 1; }
   xdotool key Return; sleep 0.7
-  [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "still open after Enter"; return 1; }
+  ! dialog_open || { echo "still open after Enter"; return 1; }
   running || { echo "the program ended with the dialog"; return 1; }
   # About... keeps Italian: the pointer and the Italian about text.
   menu_keys menu-before-about a
-  box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  box=$(window_named "About Blinkwood Divo")
   sleep 0.8
   shot about-italian
   xdotool key Return; sleep 0.5

@@ -99,11 +99,9 @@ e2e_a_missing_picture_is_fatal_and_face_0_is_kept_for_next_time() {
   rm "$work/run/faces/3.bmp"
   (cd "$work/run" && exec "$WINE" "$exe") &
   divo_pid=$!
-  local box; box=$(wait_for "message box" xdotool search --onlyvisible --name '^Fatal Error$')
+  local box; box=$(window_named "Fatal Error")
   sleep 0.3; shot missing-picture
-  # The box's OK button, found from its geometry: the centre, near the bottom.
-  read -r bx by bw bh < <(geometry "$box")
-  xdotool mousemove $((bx + bw / 2)) $((by + bh - 22)) click 1
+  press_ok "$box"
   wait_exit
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 0 ]
 }

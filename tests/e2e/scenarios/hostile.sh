@@ -1,14 +1,6 @@
 # Settings and pictures that fight back: a byte-order mark, a huge settings file, a picture
 # whose header promises far more than the file holds.
 
-# A message box that appears while divo.exe starts; prints its window.
-message_box() { wait_for "message box \"$1\"" xdotool search --onlyvisible --name "^$1\$"; }
-press_ok() {
-  local bx by bw bh
-  read -r bx by bw bh < <(geometry "$1")
-  xdotool mousemove $((bx + bw / 2)) $((by + bh - 22)) click 1
-}
-
 e2e_a_settings_file_with_a_utf8_mark_starts_and_keeps_it() {
   folder "$work/run" $'Guy=1\nX=240\nY=180'
   printf '\xEF\xBB\xBF' | cat - "$work/run/glimsy.ini" > "$work/run/marked" && mv "$work/run/marked" "$work/run/glimsy.ini"
@@ -29,7 +21,7 @@ e2e_a_huge_settings_file_gives_one_message_and_is_left_alone() {
   local before; before=$(stat -c '%i %s %Y' "$work/run/glimsy.ini")
   (cd "$work/run" && exec "$WINE" "$exe" 2>>"$out/wine.log") &
   divo_pid=$!
-  local box; box=$(message_box "Fatal Error")
+  local box; box=$(window_named "Fatal Error")
   sleep 0.3; shot huge-settings-file
   press_ok "$box"
   wait_exit
@@ -47,7 +39,7 @@ open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', 54, 0, 0, 54) + info)
 PY
   (cd "$work/run" && exec "$WINE" "$exe" 2>>"$out/wine.log") &
   divo_pid=$!
-  local box; box=$(message_box "Blinkwood Divo")
+  local box; box=$(window_named "Blinkwood Divo")
   sleep 0.3; shot tiny-picture-claims-huge
   local rss; rss=$(awk '/VmHWM/ {print $2}' "/proc/$divo_pid/status")
   press_ok "$box"
@@ -63,21 +55,17 @@ e2e_a_settings_file_the_user_cannot_read_is_left_alone() {
   folder "$dir/run" $'Guy=0\nX=300\nY=300'
   chmod -R a+rX "$dir/run"
   chmod 600 "$dir/run/glimsy.ini"  # root's alone
-  cp -a "$template" "$dir/prefix"
-  rm -f "$dir/prefix/wineserver"  # Debian's Wine links the prefix to its user's server folder
-  mkdir -p "$dir/home"
-  chown -R nobody:nogroup "$dir/prefix" "$dir/home"
+  other_user_prefix "$dir"
   local before; before=$(stat -c '%i %s %Y' "$dir/run/glimsy.ini")
-  as_nobody() { runuser -u nobody -- env HOME="$dir/home" WINEPREFIX="$dir/prefix" DISPLAY="$DISPLAY" "$@"; }
-  (cd "$dir/run" && as_nobody "$WINE" "$exe" 2>>"$out/wine.log") &
+  (cd "$dir/run" && as_other_user "$dir" "$WINE" "$exe" 2>>"$out/wine.log") &
   divo_pid=$!
-  local box rc=0; box=$(message_box "Fatal Error") || rc=1
+  local box rc=0; box=$(window_named "Fatal Error") || rc=1
   if [ $rc -eq 0 ]; then
     sleep 0.3; shot unreadable-settings-file
     press_ok "$box"
     wait_exit || rc=1
   fi
-  as_nobody wineserver -k 2>/dev/null || true
+  stop_other_user "$dir"
   [ "$(stat -c '%i %s %Y' "$dir/run/glimsy.ini")" = "$before" ] || { echo "the file was changed"; rc=1; }
   rm -rf "$dir"
   return $rc

@@ -245,23 +245,20 @@ e2e_zip_in_a_read_only_folder_reports_the_failed_save() {
   [ "$(id -u)" = 0 ] || { echo "not root: no other user to run as" > "$work/skip"; exit 77; }
   local base; base=$(mktemp -d)
   chmod 755 "$base"
-  mkdir -p "$base/home" "$base/ro"
+  mkdir -p "$base/ro"
   (cd "$base/ro" && unzip -q "$(zip_file)")
-  cp -a "$template" "$base/prefix"
-  rm -f "$base/prefix/wineserver"  # names the first user's server folder
-  chown -R nobody "$base/home" "$base/prefix"
+  other_user_prefix "$base"
   local dir="$base/ro/Blinkwood Divo"
   local before; before=$(sha256sum < "$dir/glimsy.ini")
   local rc=0
   (
-    trap 'runuser -u nobody -- env WINEPREFIX="$base/prefix" wineserver -k 2>/dev/null || true; rm -rf "$base"' EXIT
+    trap 'stop_other_user "$base"; rm -rf "$base"' EXIT
     set -e
-    (cd "$dir" && exec runuser -u nobody -- env HOME="$base/home" WINEPREFIX="$base/prefix" WINEDEBUG="$WINEDEBUG" \
-      WINEDLLOVERRIDES="$WINEDLLOVERRIDES" DISPLAY="$DISPLAY" "$WINE" divo.exe 2>>"$out/wine.log") &
+    (cd "$dir" && as_other_user "$base" "$WINE" divo.exe 2>>"$out/wine.log") &
     wait_for "face window" face_window >/dev/null
     menu_keys read-only-exit e
     # The program's message boxes carry its title; on Exit the only one is the failed save.
-    wait_for "message box" xdotool search --onlyvisible --name '^Blinkwood Divo$' >/dev/null
+    window_named "Blinkwood Divo" >/dev/null
     sleep 0.5; shot read-only-failed-save
     xdotool key Return
     [ "$(sha256sum < "$dir/glimsy.ini")" = "$before" ] || { echo "the file changed"; exit 1; }

@@ -55,7 +55,7 @@ e2e_the_face_leaves_the_keyboard_where_it_was_and_its_dialog_lies_over_it() {
 
   # The menu still works: Help opens the dialog, over the face in the middle of the screen.
   menu_keys manners-menu-help h
-  local box; box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  local box; box=$(window_named "About Blinkwood Divo")
   sleep 0.8
   shot manners-help
   local bx by bw bh
@@ -75,7 +75,7 @@ e2e_the_face_leaves_the_keyboard_where_it_was_and_its_dialog_lies_over_it() {
   [ $((decorations & 96)) -eq 0 ] && [ $((decorations & 1)) -eq 0 ] || { echo "the dialog's buttons $hints"; return 1; }
   xprop -id "$box" _NET_WM_STATE | grep -q SKIP_TASKBAR || { echo "the dialog has a taskbar entry"; return 1; }
   xdotool key Return; sleep 0.8
-  [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "still open after Enter"; return 1; }
+  ! dialog_open || { echo "still open after Enter"; return 1; }
   running || { echo "the program ended with the dialog"; return 1; }
   face_window >/dev/null || { echo "the face went with the dialog"; return 1; }
   keyboard_with "$n" "the dialog closed"
@@ -96,11 +96,11 @@ e2e_about_brings_back_a_dialog_the_window_manager_minimised() {
   folder "$work/run" $'Guy=0\nX=463\nY=333'
   start_divo "$work/run"
   menu_keys manners-min-menu h
-  local box; box=$(wait_for "dialog" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  local box; box=$(window_named "About Blinkwood Divo")
   sleep 0.8
   shot manners-min-help
   xdotool windowminimize "$box"; sleep 1
-  [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "the dialog did not minimise"; return 1; }
+  ! dialog_open || { echo "the dialog did not minimise"; return 1; }
   shot manners-minimised
   # The face is disabled while its dialog is open: the tray's menu, driven by the mouse (the
   # tray keeps the keyboard), asks for About, the sixth item, 84 pixels below the menu's top.
@@ -111,7 +111,7 @@ e2e_about_brings_back_a_dialog_the_window_manager_minimised() {
   until_changed "160x60+$((tx + 14))+$((ty + 14))" xdotool click 1
   shot manners-min-tray
   xdotool mousemove $((tx + 40)) $((ty + 10 + 84)) click 1; sleep 1
-  box=$(wait_for "the dialog back" xdotool search --onlyvisible --name '^About Blinkwood Divo$')
+  box=$(window_named "About Blinkwood Divo")
   face_window >/dev/null || { echo "the face did not come back with the dialog"; return 1; }
   sleep 0.8
   shot manners-min-about
@@ -119,6 +119,6 @@ e2e_about_brings_back_a_dialog_the_window_manager_minimised() {
   local d; d=$(differ manners-min-help manners-min-about "441 305 $((bx + 8)) $((by + 80))")
   [ "$d" -gt 1000 ] || { echo "the dialog came back without the about text ($d pixels changed)"; return 1; }
   xdotool key Return; sleep 0.8
-  [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "still open after Enter"; return 1; }
+  ! dialog_open || { echo "still open after Enter"; return 1; }
   face_window >/dev/null || { echo "the face went with the dialog"; return 1; }
 }
