@@ -6,6 +6,7 @@
 struct TBitmap {
     int32_t Width = 0, Height = 0;
     std::vector<uint32_t> Pixels;  // 0x00RRGGBB, row-major, top row first
+    std::vector<uint8_t> Alpha;    // 0 (clear) to 255 (opaque) per pixel, in Pixels' order; empty when none
     uint32_t Pixel(int32_t x, int32_t y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
     bool Empty() const { return Width == 0 || Height == 0; }
 };
