@@ -151,6 +151,25 @@ std::string Write(const std::string& t, const std::string& section, const std::s
     return t.substr(0, l.next) + (ended ? "" : eol) + key + "=" + value + own + t.substr(l.next);
 }
 
+std::string EraseSection(const std::string& t, const std::string& section) {
+    const std::vector<Line> lines = SplitLines(t);
+    std::string out = t.substr(0, lines.empty() ? t.size() : lines.front().begin);
+    bool erasing = false;
+    for (const Line& l : lines) {
+        const Parsed p = Parse(t, l);
+        if (p.kind == Kind::Section) erasing = SameText(p.name, Trim(section));
+        if (!erasing) out.append(t, l.begin, l.next - l.begin);
+    }
+    return out;
+}
+
+std::string Apply(const std::string& t, const std::vector<TIniChange>& changes) {
+    std::string out = t;
+    for (const TIniChange& c : changes)
+        out = c.EraseSection ? EraseSection(out, c.Section) : Write(out, c.Section, c.Ident, c.Value);
+    return out;
+}
+
 std::optional<std::int32_t> ParseInteger(const std::string& s) {
     size_t i = 0;
     bool negative = false;
@@ -225,9 +244,16 @@ std::int32_t TIniFile::ReadInteger(const std::string& Section, const std::string
 bool TIniFile::SectionExists(const std::string& Section) { return IniText::HasSection(Text(), Section); }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+    Apply({TIniChange::Write(Section, Ident, Value)});
+}
+
+void TIniFile::Apply(const std::vector<TIniChange>& Changes) {
     const std::string& text = Text();
     if (FState == TIniFileState::Unreadable) throw EIniFileException(FReadFailure + ". It was left as it is");
-    std::string updated = IniText::Write(text, Section, Ident, Value);
+    Replace(IniText::Apply(text, Changes));
+}
+
+void TIniFile::Replace(std::string updated) {
     if (updated.size() > MaxIniFileSize)
         throw EIniFileException("Can't save \"" + FFileName + "\": it would grow past " +
                                 std::to_string(MaxIniFileSize) + " bytes");

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Our own settings-file reader and writer. Section and key names compare without regard to
 // letter case, blanks around keys and values are trimmed, a value in matching quotes loses
@@ -15,6 +16,16 @@
 // and is never written over: its contents are unknown.
 constexpr std::uint64_t MaxIniFileSize = 16u << 20;
 enum class TIniFileState { Missing, Read, Unreadable };
+
+// One change of many that a file takes at once: a key written, or a whole section erased.
+struct TIniChange {
+    std::string Section, Ident, Value;
+    bool EraseSection = false;
+    static TIniChange Write(std::string Section, std::string Ident, std::string Value) {
+        return {std::move(Section), std::move(Ident), std::move(Value), false};
+    }
+    static TIniChange Erase(std::string Section) { return {std::move(Section), {}, {}, true}; }
+};
 
 class TIniFile {
 public:
@@ -32,9 +43,13 @@ public:
     // system refused, the file could not be read, or it would grow past MaxIniFileSize.
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
     void WriteInteger(const std::string& Section, const std::string& Ident, std::int32_t Value);
+    // The changes in order, in one replacement of the file: all of them or, on failure, none.
+    void Apply(const std::vector<TIniChange>& Changes);
+    void EraseSection(const std::string& Section) { Apply({TIniChange::Erase(Section)}); }
 
 private:
     const std::string& Text();
+    void Replace(std::string Updated);
     std::string FFileName;
     std::optional<std::string> FText;
     TIniFileState FState = TIniFileState::Missing;
@@ -47,5 +62,8 @@ std::optional<std::string> Find(const std::string& text, const std::string& sect
 bool HasSection(const std::string& text, const std::string& section);
 std::string Write(const std::string& text, const std::string& section, const std::string& key,
                   const std::string& value);
+// Every section of that name goes, header to the line before the next section.
+std::string EraseSection(const std::string& text, const std::string& section);
+std::string Apply(const std::string& text, const std::vector<TIniChange>& changes);
 std::optional<std::int32_t> ParseInteger(const std::string& s);
 }  // namespace IniText

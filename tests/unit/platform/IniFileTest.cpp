@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Exception.h"
 #include "platform/IniFiles.h"
 #include "platform/headless/Headless.h"
@@ -78,6 +80,41 @@ TEST(IniText, WritingChangesOnlyWhatItMust) {
         {"[S]\rA=1\n\n[T]\n", "S", "K", "v", "[S]\rA=1\nK=v\n\n[T]\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(IniText::Write(c.before, c.section, c.key, c.value), c.after) << c.before;
+}
+
+TEST(IniText, ErasingASection) {
+    const struct {
+        std::string before, section, after;
+    } cases[] = {
+        {"[A]\r\nK=1\r\n\r\n[B]\r\nK=2\r\n\r\n[C]\r\nK=3\r\n", "b", "[A]\r\nK=1\r\n\r\n[C]\r\nK=3\r\n"},
+        {"[A]\nK=1\n[B]\nK=2", " B ", "[A]\nK=1\n"},                // the last section, its last line unended
+        {"[B]\nK=1\n[A]\n[b]\nK=2\n", "B", "[A]\n"},                // every section of the name: none of it reads
+        {"\xEF\xBB\xBF[B]\nK=1\n[A]\n", "B", "\xEF\xBB\xBF[A]\n"},  // the mark stays
+        {"top=1\n[A]\nK=1\n", "Missing", "top=1\n[A]\nK=1\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IniText::EraseSection(c.before, c.section), c.after) << c.before;
+}
+
+TEST(IniFile, ManyChangesReplaceTheFileOnceAndAFailureChangesNothing) {
+    Headless::Reset();
+    Headless::TTempFolder folder;
+    const std::string before = "[Settings]\r\nNames=A,B\r\n\r\n[A]\r\nSep=1\r\n";
+    folder.Write("settings.ini", before);
+    TIniFile ini("./settings.ini");
+    const std::vector<TIniChange> add = {TIniChange::Write("Settings", "Names", "A,B,New"),
+                                         TIniChange::Write("New", "Sep", "7"), TIniChange::Write("New", "Added", "1")};
+    Headless::FailNextReplace("disk full");
+    EXPECT_THROW(ini.Apply(add), EIniFileException);
+    EXPECT_EQ(folder.Read("settings.ini"), before);
+
+    Headless::ClearLog();
+    ini.Apply(add);
+    EXPECT_EQ(std::count(Headless::Log().begin(), Headless::Log().end(), "Write ./settings.ini"), 1);
+    EXPECT_EQ(folder.Read("settings.ini"),
+              "[Settings]\r\nNames=A,B,New\r\n\r\n[A]\r\nSep=1\r\n[New]\r\nSep=7\r\nAdded=1\r\n");
+    // Undone, byte for byte.
+    ini.Apply({TIniChange::Write("Settings", "Names", "A,B"), TIniChange::Erase("New")});
+    EXPECT_EQ(folder.Read("settings.ini"), before);
 }
 
 TEST(IniFile, MissingFileReadsAsEmptyAndAWriteCreatesIt) {
