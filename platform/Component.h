@@ -28,6 +28,11 @@ public:
         return raw;
     }
 
+    // Destroys a component this one owns, before its owner's end.
+    void FreeComponent(TComponent* c) {
+        std::erase_if(FComponents, [c](const std::unique_ptr<TComponent>& p) { return p.get() == c; });
+    }
+
 protected:
     void DestroyComponents() {
         while (!FComponents.empty()) FComponents.pop_back();

@@ -7,6 +7,8 @@
 // Paths are the system's own: "\" separates folders on every backend.
 bool FileExists(const std::string& FileName);  // a folder of that name does not count
 bool DeleteFile(const std::string& FileName);
+// Gives the file a new name, never over an existing file; false, as DeleteFile, when it can't.
+bool RenameFile(const std::string& OldName, const std::string& NewName);
 // The characters up to and including the last "\" or ":".
 std::string ExtractFilePath(const std::string& FileName);
 // Raises EFOpenError naming the file and the system's reason; a file of more than MaxSize

@@ -1,5 +1,7 @@
 #include "platform/Menus.h"
 
+#include <algorithm>
+
 #include "platform/Native.h"
 
 void TMenuItem::SetChecked(bool v) {
@@ -9,9 +11,21 @@ void TMenuItem::SetChecked(bool v) {
         if (sibling != this && sibling->RadioItem && sibling->GroupIndex == GroupIndex) sibling->FChecked = false;
 }
 
-void TMenuItem::Add(TMenuItem* item) {
+TMenuItem::~TMenuItem() {
+    for (TMenuItem* child : FItems) child->FParent = nullptr;
+    if (FParent) std::erase(FParent->FItems, this);
+}
+
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+
+void TMenuItem::Insert(int Index, TMenuItem* item) {
     item->FParent = this;
-    FItems.push_back(item);
+    FItems.insert(FItems.begin() + Index, item);
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+    const auto i = std::find(FItems.begin(), FItems.end(), item);
+    return i == FItems.end() ? -1 : static_cast<int>(i - FItems.begin());
 }
 
 void TMenuItem::Click() {

@@ -7,11 +7,13 @@
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
-    std::string Caption;  // "&" marks the access key; "-" alone makes a separator
+    ~TMenuItem() override;  // leaves its parent's list
+    std::string Caption;    // "&" marks the access key; "-" alone makes a separator
     bool RadioItem = false;
     int GroupIndex = 0;
     std::intptr_t Tag = 0;
     bool Enabled = true;
+    bool Visible = true;  // a hidden item is left out of the menu
     TNotifyEvent OnClick;
 
     bool Checked() const { return FChecked; }
@@ -19,6 +21,8 @@ public:
     void SetChecked(bool v);
 
     void Add(TMenuItem* item);
+    void Insert(int Index, TMenuItem* item);
+    int IndexOf(const TMenuItem* item) const;
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int i) const { return FItems[static_cast<size_t>(i)]; }
     TMenuItem* Parent() const { return FParent; }

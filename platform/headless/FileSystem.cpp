@@ -49,6 +49,19 @@ bool DeleteFile(const std::string& FileName) {
     return true;
 }
 
+bool RenameFile(const std::string& OldName, const std::string& NewName) {
+    Headless::Record("RenameFile " + OldName + " " + NewName);
+    auto& m = Headless::M();
+    std::error_code ec;
+    if (!fs::is_regular_file(Local(OldName), ec) || fs::exists(Local(NewName), ec)) {
+        m.lastError = std::strerror(fs::exists(Local(NewName), ec) ? EEXIST : ENOENT);
+        return false;
+    }
+    fs::rename(Local(OldName), Local(NewName), ec);
+    if (ec) m.lastError = ec.message();
+    return !ec;
+}
+
 std::string ExtractFilePath(const std::string& FileName) {
     const size_t i = FileName.find_last_of("\\:");
     return i == std::string::npos ? std::string() : FileName.substr(0, i + 1);
@@ -97,8 +110,9 @@ void ReplaceFileContents(const std::string& FileName, const std::string& Content
     const bool written = std::fwrite(Contents.data(), 1, Contents.size(), f) == Contents.size() && std::fflush(f) == 0;
     const int e = errno;
     if (std::fclose(f) != 0 || !written) fail(std::strerror(written ? errno : e));
-    if (auto& injected = Headless::M().failNextReplace) {
-        const std::string reason = *injected;
+    if (auto& injected = Headless::M().failNextReplace;
+        injected && (injected->first.empty() || injected->first == FileName)) {
+        const std::string reason = injected->second;
         injected.reset();
         fail(reason);
     }

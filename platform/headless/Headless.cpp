@@ -137,7 +137,9 @@ void Click(TWinControl& control) {
 }
 bool TrayIconPresent() { return M().trayPresent; }
 const TNotifyIconData& TrayIconData() { return M().tray; }
-void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; }
+void FailNextReplace(const std::string& reason, const std::string& fileName) {
+    M().failNextReplace = {fileName, reason};
+}
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
 void FailReads(const std::string& fileName, const std::string& reason) {
     M().failReads = {std::filesystem::absolute(fileName), reason};

@@ -76,8 +76,9 @@ void SetRegistryNumber(const std::string& key, const std::string& name, std::uin
 bool RegistryKeyExists(const std::string& key);
 std::size_t RegistryValueCount(const std::string& key);
 
-// The next settings-file replacement fails just before the rename, with this reason.
-void FailNextReplace(const std::string& reason);
+// The next replacement of a file (of that file, when one is named, as the program names it)
+// fails just before the rename, with this reason.
+void FailNextReplace(const std::string& reason, const std::string& fileName = "");
 // The next DeleteFile fails, leaving the file, with this reason.
 void FailNextDelete(const std::string& reason);
 // Every read of the file, while it exists, fails from now on with this reason (access denied,

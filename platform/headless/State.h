@@ -61,7 +61,7 @@ struct Machine {
     bool trayPresent = false;
     TNotifyIconData tray;
     std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
-    std::optional<std::string> failNextReplace;
+    std::optional<std::pair<std::string, std::string>> failNextReplace;    // file (empty: any), reason
     std::optional<std::string> failNextDelete;
     std::optional<std::pair<std::filesystem::path, std::string>> failReads;  // the file, and why reads fail
     std::string lastError;                    // the system's text for the last failed call

@@ -41,7 +41,8 @@ void AppendItem(HMENU menu, TMenuItem& item, TCommands& commands) {
 TMenuHandle BuildMenu(const TMenuItem& parent, TCommands& commands) {
     TMenuHandle menu(::CreatePopupMenu());
     if (!menu) win32::ThrowLastError("Can't create a popup menu");
-    for (int i = 0; i < parent.Count(); ++i) AppendItem(menu.Get(), *parent.Items(i), commands);
+    for (int i = 0; i < parent.Count(); ++i)
+        if (parent.Items(i)->Visible) AppendItem(menu.Get(), *parent.Items(i), commands);
     return menu;
 }
 
