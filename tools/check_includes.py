@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a file includes a header from a folder above its own.
 
-The calls go one way: app -> window -> (about, shortcut, config, eyes) -> platform -> one
-backend. Prints every offending #include line with its file and line number."""
+The calls go one way: app -> window -> (about, shortcut, config, eyes, outline) -> platform ->
+one backend. Prints every offending #include line with its file and line number."""
 import pathlib
 import re
 import sys
@@ -11,15 +11,16 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # What each folder may include besides itself.
 MAY_INCLUDE = {
     "app": {"window", "about", "platform"},
-    "window": {"about", "shortcut", "config", "eyes", "platform"},
+    "window": {"about", "shortcut", "config", "eyes", "outline", "platform"},
     "about": {"platform"},
     "shortcut": {"platform"},
     "config": {"platform"},
     "eyes": {"config", "platform"},
+    "outline": {"platform"},
     "platform": set(),
     "platform/win32": {"platform"},
     "platform/headless": {"platform"},
-    "tools": {"config", "eyes", "shortcut", "platform"},
+    "tools": {"config", "eyes", "shortcut", "outline", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -1,6 +1,8 @@
 """Regenerates every shipped picture and data/glimsy.ini.
 
     python3 tools/art/build.py [repository root]
+
+The outlines come from the native build's trace_outline (see trace.py): build that preset first.
 """
 import os
 import sys
@@ -57,7 +59,7 @@ def build(root):
         rows = face.render(number).rows()
         bmp.write(os.path.join(face_dir, '%d.bmp' % number), bmp.encode_bmp24(rows))
         mask = face_mask(rows)
-        polys = trace.trace(mask)
+        polys = trace.trace_file(os.path.join(face_dir, '%d.bmp' % number))
         fringe, cut = trace.disagreement(mask, polys, face.size[0], face.size[1])
         print('%-8s %3dx%-3d polygons %-14s points %-12s off %d+%d of %d px (%.2f%%)' % (
             face.name, face.size[0], face.size[1], len(polys),
@@ -75,4 +77,7 @@ def build(root):
 
 if __name__ == '__main__':
     here = os.path.dirname(os.path.abspath(__file__))
-    build(sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, '..', '..')))
+    try:
+        build(sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, '..', '..')))
+    except trace.TracerError as e:
+        sys.exit(str(e))

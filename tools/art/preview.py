@@ -8,7 +8,7 @@ import faces
 import geometry
 import overlays
 import trace
-from palette import BACKGROUND, DESKTOP
+from palette import DESKTOP
 
 # (expression or None, pupil offsets (h, v) of the left and right eye)
 VIEWS = [(None, (0, 0), (0, 0)),
@@ -83,9 +83,8 @@ def main(argv):
         if number not in wanted:
             continue
         rows = face.render(number).rows()
-        mask = {(x, y) for y, r in enumerate(rows) for x, c in enumerate(r) if c != BACKGROUND}
         face_list.append((number, face, rows))
-        traced.append(trace.trace(mask))
+        traced.append(trace.trace_rows(rows))
     bmp.write(out, bmp.encode_bmp24(sheet(face_list, traced)))
     print('wrote', os.path.abspath(out))
 

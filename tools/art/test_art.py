@@ -6,6 +6,7 @@ import struct
 import sys
 import tempfile
 import unittest
+import unittest.mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -18,6 +19,8 @@ import trace  # noqa: E402
 from geometry import OVERLAYS  # noqa: E402
 from palette import SKIN, WHITE  # noqa: E402
 
+# The most points the system takes in one polygon of a window region.
+MAX_POINTS = 200
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
 
@@ -78,20 +81,27 @@ class RegionTest(unittest.TestCase):
         self.assertEqual(trace.region([twice], 12, 12), trace.region([outer], 12, 12))
 
 
+def picture(mask, width, height):
+    """Rows of a face picture whose face is mask, on the background colour."""
+    return [[SKIN if (x, y) in mask else palette.BACKGROUND for x in range(width)] for y in range(height)]
+
+
 class TraceTest(unittest.TestCase):
+    """The native tracer through its command, as build.py runs it."""
+
     def test_ring_with_island_and_diagonal_touch_is_exact(self):
         mask = disc(30, 30, 24) - disc(30, 30, 10)
         mask |= {(x, y) for x in range(60, 70) for y in range(5, 12)}
         mask.add((70, 12))  # touches the block only at a corner
-        polys = trace.trace(mask)
+        polys = trace.trace_rows(picture(mask, 80, 80))
         self.assertEqual(len(polys), 4)
         self.assertEqual(trace.disagreement(mask, polys, 80, 80), (0, 0))
 
     def test_big_outline_fits_point_limit_without_fringe(self):
         mask = disc(100, 100, 98) | {(x, y) for x in range(95, 105) for y in range(0, 4)}
-        polys = trace.trace(mask)
+        polys = trace.trace_rows(picture(mask, 200, 200))
         self.assertEqual(len(polys), 1)
-        self.assertLessEqual(len(polys[0]), trace.MAX_POINTS)
+        self.assertLessEqual(len(polys[0]), MAX_POINTS)
         fringe, cut = trace.disagreement(mask, polys, 200, 200)
         self.assertEqual(fringe, 0)
         self.assertLess(cut, 0.005 * len(mask))
@@ -100,9 +110,16 @@ class TraceTest(unittest.TestCase):
         mask = disc(20, 20, 15)
         for k in range(5):
             mask |= {(50 + 6 * k, 5), (51 + 6 * k, 5)}
-        polys = trace.trace(mask)
+        with contextlib.redirect_stderr(io.StringIO()) as said:
+            polys = trace.trace_rows(picture(mask, 90, 40))
         self.assertEqual(len(polys), 4)
         self.assertTrue(trace.region(polys[:1], 90, 40) >= disc(20, 20, 15))
+        self.assertIn('left out', said.getvalue())
+
+    def test_missing_tracer_says_to_build_the_native_preset(self):
+        with unittest.mock.patch.dict(os.environ, {'DIVO_TRACE_OUTLINE': '/nonexistent/trace_outline'}):
+            with self.assertRaisesRegex(trace.TracerError, 'native preset'):
+                trace.trace_rows(picture({(1, 1)}, 3, 3))
 
 
 class OverlayTest(unittest.TestCase):

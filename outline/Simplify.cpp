@@ -1,0 +1,138 @@
+#include "outline/Simplify.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// A pixel's sample point: its top-left corner nudged right and, far less, down, which decides
+// a chord through the corner as the system's region rule does.
+constexpr double NudgeX = 1e-4, NudgeY = 1e-8;
+constexpr double Margin = 1e-9;
+constexpr int Starts = 8;
+// Convex and concave corners alternate, so a chord search looks past a few misses.
+constexpr int MaxMisses = 6;
+
+struct TSample {
+    double x, y;
+};
+
+// Signed distance of p from the segment a-b; positive on the right (face) side.
+double Side(TPoint a, TPoint b, TSample p) {
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (length * length);
+    if (t >= 0.0 && t <= 1.0) return cross / length;
+    const TPoint q = t < 0 ? a : b;
+    const double dist = std::hypot(p.x - q.x, p.y - q.y);
+    return cross >= 0 ? dist : -dist;
+}
+
+std::vector<int> Corners(const std::vector<TPoint>& loop) {
+    const int n = int(loop.size());
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i) {
+        const TPoint a = loop[std::size_t((i + n - 1) % n)], b = loop[std::size_t(i)],
+                     c = loop[std::size_t((i + 1) % n)];
+        if (b.x - a.x != c.x - b.x || b.y - a.y != c.y - b.y) out.push_back(i);
+    }
+    return out;
+}
+
+class TChords {
+public:
+    TChords(const std::vector<TPoint>& loop, double cutTolerance) : FLoop(loop), FCut(cutTolerance) {
+        const std::size_t n = loop.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const TPoint p = loop[i], q = loop[(i + 1) % n];
+            const double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+            const double mx = (p.x + q.x) / 2.0, my = (p.y + q.y) / 2.0;
+            FFace.push_back(Sample(mx - 0.5 * dy, my + 0.5 * dx));
+            FBack.push_back(Sample(mx + 0.5 * dy, my - 0.5 * dx));
+        }
+    }
+    // Whether the chord from vertex ia to vertex ib (indices counted on past the loop's end)
+    // may stand for the edges between them.
+    bool Fits(int ia, int ib) const {
+        const std::size_t n = FLoop.size();
+        const TPoint a = FLoop[std::size_t(ia) % n], b = FLoop[std::size_t(ib) % n];
+        if (a == b) return false;
+        for (int k = ia; k < ib; ++k) {
+            if (Side(a, b, FBack[std::size_t(k) % n]) > -Margin) return false;
+            if (Side(a, b, FFace[std::size_t(k) % n]) < Margin - FCut) return false;
+        }
+        return true;
+    }
+
+private:
+    static TSample Sample(double cx, double cy) { return {std::floor(cx) + NudgeX, std::floor(cy) + NudgeY}; }
+    const std::vector<TPoint>& FLoop;
+    double FCut;
+    // The sample points of the pixels either side of each unit edge, by the edge's start vertex.
+    std::vector<TSample> FFace, FBack;
+};
+
+// For each corner of the loop unrolled twice, the corners a chord from it may reach.
+std::vector<std::vector<int>> Reach(const TChords& chords, const std::vector<int>& unrolled, int m) {
+    std::vector<std::vector<int>> reach(std::size_t(2 * m));
+    for (int i = 0; i < 2 * m; ++i) {
+        std::vector<int>& ks = reach[std::size_t(i)];
+        ks.push_back(i + 1);
+        for (int k = i + 2, misses = 0; k <= std::min(i + m, 2 * m) && misses < MaxMisses; ++k) {
+            if (chords.Fits(unrolled[std::size_t(i)], unrolled[std::size_t(k)])) {
+                ks.push_back(k);
+                misses = 0;
+            } else {
+                ++misses;
+            }
+        }
+    }
+    return reach;
+}
+
+// Fewest chords from corner s round to itself, as unrolled corner numbers from s onwards.
+std::vector<int> ShortestRound(const std::vector<std::vector<int>>& reach, int s, int m) {
+    std::vector<int> dist(std::size_t(2 * m + 1), m + 1), back(std::size_t(2 * m + 1), -1);
+    dist[std::size_t(s)] = 0;
+    for (int i = s; i < s + m; ++i) {
+        if (dist[std::size_t(i)] > m) continue;
+        for (int k : reach[std::size_t(i)])
+            if (k <= s + m && dist[std::size_t(k)] > dist[std::size_t(i)] + 1) {
+                dist[std::size_t(k)] = dist[std::size_t(i)] + 1;
+                back[std::size_t(k)] = i;
+            }
+    }
+    std::vector<int> path;
+    for (int k = s + m; k != s;) {
+        k = back[std::size_t(k)];
+        path.push_back(k);
+    }
+    return {path.rbegin(), path.rend()};
+}
+
+}  // namespace
+
+std::vector<TPoint> SimplifyLoop(const std::vector<TPoint>& loop, double CutTolerance) {
+    const int n = int(loop.size());
+    const std::vector<int> corners = Corners(loop);
+    std::vector<TPoint> out;
+    if (corners.size() <= 4) {
+        for (int i : corners) out.push_back(loop[std::size_t(i)]);
+        return out;
+    }
+    const int m = int(corners.size());
+    std::vector<int> unrolled = corners;
+    for (int c : corners) unrolled.push_back(c + n);
+    unrolled.push_back(corners[0] + 2 * n);
+    const TChords chords(loop, CutTolerance);
+    const std::vector<std::vector<int>> reach = Reach(chords, unrolled, m);
+    std::vector<int> best;
+    for (int s = 0; s < m; s += std::max(1, m / Starts)) {
+        std::vector<int> path = ShortestRound(reach, s, m);
+        if (best.empty() || path.size() < best.size()) best = std::move(path);
+    }
+    for (int k : best) out.push_back(loop[std::size_t(unrolled[std::size_t(k)] % n)]);
+    return out;
+}

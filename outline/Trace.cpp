@@ -1,0 +1,128 @@
+#include "outline/Trace.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include "outline/BoundaryLoops.h"
+#include "outline/Pieces.h"
+#include "outline/Simplify.h"
+#include "outline/Slits.h"
+
+namespace {
+
+// How many pixels a chord may cut off the face, tried in turn until a loop fits. The first ones
+// trace the shipped faces; the rest are for outlines too intricate otherwise: more face is lost,
+// never background let in.
+constexpr double CutTolerances[] = {0.0, 0.2, 0.35, 0.5, 0.75, 1.0,  1.25, 1.5,  2.0,  2.5,
+                                    3.0, 4.0, 6.0,  8.0, 12.0, 16.0, 24.0, 32.0, 64.0, 1e9};
+constexpr std::size_t Levels = std::size(CutTolerances);
+constexpr std::size_t ShippedLevels = 11;
+
+using TPolygon = std::vector<TPoint>;
+
+// The loops of a face, each simplified at most once per tolerance.
+class TLoops {
+public:
+    explicit TLoops(const TPixelMask& face) : FLoops(BoundaryLoops(face)) {
+        std::stable_sort(FLoops.begin(), FLoops.end(), [](const TPolygon& a, const TPolygon& b) {
+            const std::int64_t areaA = std::llabs(TwiceSignedArea(a)), areaB = std::llabs(TwiceSignedArea(b));
+            if (areaA != areaB) return areaA > areaB;
+            return Least(a) < Least(b);
+        });
+        FSimplified.resize(FLoops.size() * Levels);
+    }
+    const std::vector<TPolygon>& All() const { return FLoops; }
+    // The loop simplified at the first tolerance from `level` on at which it fits MaxPoints.
+    std::optional<TPolygon> Fitting(std::size_t loop, std::size_t level, std::size_t levels = Levels) {
+        for (std::size_t l = level; l < levels; ++l) {
+            std::optional<TPolygon>& p = FSimplified[loop * Levels + l];
+            if (!p) p = SimplifyLoop(FLoops[loop], CutTolerances[l]);
+            if (p->size() <= std::size_t(MaxPoints)) return p;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static std::pair<std::int32_t, std::int32_t> Least(const TPolygon& loop) {
+        std::pair<std::int32_t, std::int32_t> least{loop[0].x, loop[0].y};
+        for (const TPoint& p : loop) least = std::min(least, std::pair{p.x, p.y});
+        return least;
+    }
+    std::vector<TPolygon> FLoops;
+    std::vector<std::optional<TPolygon>> FSimplified;
+};
+
+bool LetsBackgroundIn(const TPixelMask& fill, const TPixelMask& face) {
+    const TRect& b = fill.Bounds();
+    for (std::int32_t y = b.Top; y < b.Bottom; ++y)
+        for (std::int32_t x = b.Left; x < b.Right; ++x)
+            if (fill.Contains(x, y) && !face.Contains(x, y)) return true;
+    return false;
+}
+
+// Every loop its own polygon, as the shipped faces are traced: when all loops fit the limits.
+std::optional<TOutline> LoopByLoop(TLoops& loops, const TPixelMask& face) {
+    if (loops.All().size() > std::size_t(MaxPolygons)) return std::nullopt;
+    TOutline outline;
+    for (std::size_t i = 0; i < loops.All().size(); ++i) {
+        std::optional<TPolygon> p = loops.Fitting(i, 0, ShippedLevels);
+        if (!p || p->size() < 3) return std::nullopt;
+        outline.Polygons.push_back(std::move(*p));
+    }
+    if (LetsBackgroundIn(OutlineFill(outline, face.Bounds()), face)) return std::nullopt;
+    return outline;
+}
+
+// One polygon for a piece with its holes slit in, at the least tolerance that fits and lets no
+// background in on its own.
+std::optional<TPolygon> PiecePolygon(TLoops& loops, const TPiece& piece, const TPixelMask& face) {
+    for (std::size_t level = 0; level < Levels; ++level) {
+        std::optional<TPolygon> outline = loops.Fitting(piece.Outline, level);
+        if (!outline) return std::nullopt;
+        std::vector<TPolygon> holes;
+        for (std::size_t h : piece.Holes) {
+            std::optional<TPolygon> hole = loops.Fitting(h, level);
+            if (!hole) return std::nullopt;
+            holes.push_back(std::move(*hole));
+        }
+        std::optional<TPolygon> joined = JoinHoles(*outline, holes);
+        if (!joined || joined->size() > std::size_t(MaxPoints) || joined->size() < 3) continue;
+        if (!LetsBackgroundIn(FillPolygon(joined->data(), int(joined->size()), face.Bounds()), face)) return joined;
+    }
+    return std::nullopt;
+}
+
+// The largest pieces, each one polygon, while the limits allow.
+TOutline PieceByPiece(TLoops& loops, const TPixelMask& face) {
+    TOutline outline;
+    for (const TPiece& piece : Pieces(face, loops.All())) {
+        if (outline.Polygons.size() == std::size_t(MaxPolygons)) {
+            outline.PiecesLeftOut = true;
+            break;
+        }
+        if (std::optional<TPolygon> p = PiecePolygon(loops, piece, face))
+            outline.Polygons.push_back(std::move(*p));
+        else
+            outline.PiecesLeftOut = true;
+    }
+    return outline;
+}
+
+}  // namespace
+
+TOutline TraceOutline(const TPixelMask& face) {
+    TLoops loops(face);
+    if (std::optional<TOutline> outline = LoopByLoop(loops, face)) return *outline;
+    return PieceByPiece(loops, face);
+}
+
+TPixelMask OutlineFill(const TOutline& outline, const TRect& bounds) {
+    TPixelMask fill(bounds);
+    for (const std::vector<TPoint>& p : outline.Polygons)
+        fill = TPixelMask::Xor(fill, FillPolygon(p.data(), int(p.size()), bounds));
+    return fill;
+}
