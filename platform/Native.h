@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bmp.h"
 #include "platform/Types.h"
 
 class TApplication;
@@ -62,6 +63,9 @@ TRect DesktopRect();
 TPoint CursorPos();
 
 std::vector<std::uint8_t> LoadResourceBytes(const std::string& name);
+// Decodes a PNG or JPEG file image whose header portable code has checked; raises
+// EInvalidGraphic("<name>: <reason>"). Alpha is filled only when the picture has its own.
+TBitmap DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 // Mouse capture: every mouse message goes to the window until released.
 void SetMouseCapture(TNativeWindow* w, bool capture);

@@ -139,6 +139,9 @@ bool TrayIconPresent() { return M().trayPresent; }
 const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; }
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
+void SetDecodedPicture(const std::string& fileName, TBitmap picture) {
+    M().decodedPictures[fileName] = std::move(picture);
+}
 void FailReads(const std::string& fileName, const std::string& reason) {
     M().failReads = {std::filesystem::absolute(fileName), reason};
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bmp.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/PixelMask.h"
@@ -83,6 +84,10 @@ void FailNextDelete(const std::string& reason);
 // Every read of the file, while it exists, fails from now on with this reason (access denied,
 // locked by another program), as the system reports it.
 void FailReads(const std::string& fileName, const std::string& reason);
+
+// What the system's decoder gives for a PNG or JPEG file of that name (as the program names
+// it); without one such files are refused, as no decoder here reads them.
+void SetDecodedPicture(const std::string& fileName, TBitmap picture);
 
 // A fresh temporary working folder for the life of the object.
 class TTempFolder {
