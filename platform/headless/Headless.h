@@ -65,8 +65,14 @@ void SetMessageBoxHook(std::function<void(const std::string& text, const std::st
 
 // Runs while a form is shown modally, standing in for the user; the form closes afterwards.
 void SetModalHandler(std::function<void(TForm& form)> handler);
-// A click on a system control (a button, a radio button), with the message loop's error report.
+// A click on a system control (a button, a radio button, a check box), with the message loop's error report.
 void Click(TWinControl& control);
+// The user replaces the box's text (no more than its MaxLength), which takes the keyboard.
+void TypeText(TEdit& edit, const std::string& text);
+// A key press while the form is shown modally, as its loop delivers it: to OnKeyDown first when
+// the form previews keys; then Enter clicks the focused push button or else the default one,
+// Escape closes the form; any other key goes to the form's own OnKeyDown when no control has the keyboard.
+void PressKey(TForm& form, std::uint16_t key);
 
 void SetNotifyIconResult(bool ok);
 bool TrayIconPresent();

@@ -68,6 +68,7 @@ struct Machine {
     std::map<std::string, int> sessionLocks;         // holders of each named lock
     TNativeWindow* capture = nullptr;                // the window that has the mouse
     std::vector<TRect> workAreas;                    // empty: the desktop is one monitor's
+    TWinControl* focused = nullptr;                  // the control that has the keyboard
     std::map<std::string, TBitmap> decodedPictures;  // what the system's decoder gives, by file name
 };
 
