@@ -126,6 +126,14 @@ void TWinControl::Click() {
     if (OnClick) OnClick(this);
 }
 
+bool TWinControl::Focused() const { return FNative && native::ControlFocused(FNative.get()); }
+
+void TWinControl::SetFocus() {
+    if (!FNative) throw Exception("Can't focus the control " + Name + ": its form is not shown");
+    if (!Visible()) throw Exception("Can't focus the control " + Name + ": it is hidden");
+    native::FocusControl(FNative.get());
+}
+
 void TWinControl::HandleNeeded() {
     if (FNative || !Parent() || !Parent()->HandleAllocated()) return;
     FNative.reset(native::CreateControl(*this, Parent()->NativeWindow()));
@@ -153,6 +161,30 @@ void TRadioButton::SetChecked(bool v) {
     }
     Changed();
     if (v) TWinControl::Click();
+}
+
+void TCheckBox::SetChecked(bool v) {
+    if (v == FChecked) return;
+    FChecked = v;
+    Changed();
+}
+
+void TCheckBox::Click() {
+    SetChecked(!FChecked);
+    TWinControl::Click();
+}
+
+void TEdit::SetText(const std::string& v) {
+    if (v == FText) return;
+    FText = v;
+    Changed();
+    if (OnChange) OnChange(this);
+}
+
+void TEdit::UserChanged(const std::string& v) {
+    if (v == FText) return;  // the system reports the program's own changes too
+    FText = v;
+    if (OnChange) OnChange(this);
 }
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {

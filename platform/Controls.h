@@ -149,6 +149,10 @@ public:
     TNotifyEvent OnClick;
     // What the user did to the system's control, as the backend reports it.
     virtual void Click();
+    // Whether the control has the keyboard; SetFocus gives it, raising Exception when the control
+    // has no window yet (its form not shown) or is hidden.
+    bool Focused() const;
+    void SetFocus();
     void HandleNeeded();
     TNativeControl* NativeControl() const { return FNative.get(); }
 
@@ -187,6 +191,36 @@ public:
 
 private:
     bool FChecked = false;
+};
+
+// A box that turns over its check at each click.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {}
+    std::string Caption;
+    bool Checked() const { return FChecked; }
+    // The program's own setting runs no OnClick: that is for the user's clicks.
+    void SetChecked(bool v);
+    void Click() override;
+
+private:
+    bool FChecked = false;
+};
+
+// A single-line text box.
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* AOwner) : TWinControl(AOwner) {}
+    const std::string& Text() const { return FText; }
+    // Runs OnChange when the text differs; the program may set more than MaxLength.
+    void SetText(const std::string& v);
+    int MaxLength = 0;  // how many characters the user may type; 0 (or less): no limit
+    TNotifyEvent OnChange;
+    // What the user made of the text, as the backend reports it: runs OnChange when it differs.
+    void UserChanged(const std::string& v);
+
+private:
+    std::string FText;
 };
 
 class TMemo : public TWinControl {

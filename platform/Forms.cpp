@@ -168,7 +168,8 @@ bool TForm::WindowMessage(TMessage& Message) {
             Close();
             return true;
         case WM_KEYDOWN: {
-            if (!OnKeyDown) return false;
+            // A modal form that previews keys has already been shown this one by its loop.
+            if (!OnKeyDown || (KeyPreview && FModal)) return false;
             auto key = static_cast<std::uint16_t>(Message.WParam);
             OnKeyDown(this, key, 0);
             return key == 0;  // handled
@@ -185,6 +186,12 @@ bool TForm::WindowMessage(TMessage& Message) {
         default:
             return false;
     }
+}
+
+bool TForm::PreviewKeyDown(std::uint16_t& Key, TShiftState Shift) {
+    if (!KeyPreview || !OnKeyDown) return false;
+    OnKeyDown(this, Key, Shift);
+    return Key == 0;
 }
 
 void TForm::SetMouseCapture(bool Capture) {

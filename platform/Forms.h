@@ -39,6 +39,8 @@ public:
     TMouseEvent OnMouseUp;
     TNotifyEvent OnCaptureLost;  // another window took the mouse
     TKeyEvent OnKeyDown;
+    // Keys for the form's controls go to OnKeyDown first; a Key set to 0 there never reaches them.
+    bool KeyPreview = false;
     TNotifyEvent OnEndSession;     // the user logs off or shuts down: there is little time
     TNotifyEvent OnDisplayChange;  // monitors or resolution changed
 
@@ -70,6 +72,10 @@ public:
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int v) { FModalResult = v; }
     void SetClientSize(std::int32_t w, std::int32_t h) { SetBounds(Left(), Top(), w, h); }
+
+    // What the modal loop does with a key press for the form or one of its controls before the
+    // dialog keys (Enter, Escape) and the control see it: true when OnKeyDown swallowed it.
+    bool PreviewKeyDown(std::uint16_t& Key, TShiftState Shift);
 
     // Every mouse event goes to this form until released, wherever the cursor is.
     void SetMouseCapture(bool Capture);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bmp.h"
 #include "platform/Types.h"
 
 class TApplication;
@@ -25,11 +26,14 @@ void SetFormVisible(TNativeWindow* w, bool visible);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
 void FormDefaultHandler(TForm& form, TMessage& m);
 
-// The system's own controls: a push button, a radio button or a multi-line text box.
+// The system's own controls: a push button, a radio button, a check box or a text box.
 TNativeControl* CreateControl(TWinControl& control, TNativeWindow* parent);
 void DestroyControl(TNativeControl* c);
 // Hands the control's bounds, visibility, caption or text, font and check state to the system.
 void UpdateControl(TNativeControl* c, TWinControl& control);
+// The keyboard's control: giving it, and whether it is this one.
+void FocusControl(TNativeControl* c);
+bool ControlFocused(const TNativeControl* c);
 // Runs a modal loop for the shown form until its ModalResult is set; other windows are disabled meanwhile.
 void RunModal(TForm& form);
 // Centres the form's window on the desktop's work area.
@@ -62,6 +66,9 @@ TRect DesktopRect();
 TPoint CursorPos();
 
 std::vector<std::uint8_t> LoadResourceBytes(const std::string& name);
+// Decodes a PNG or JPEG file image whose header portable code has checked; raises
+// EInvalidGraphic("<name>: <reason>"). Alpha is filled only when the picture has its own.
+TBitmap DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 // Mouse capture: every mouse message goes to the window until released.
 void SetMouseCapture(TNativeWindow* w, bool capture);

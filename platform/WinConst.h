@@ -26,7 +26,14 @@ constexpr std::uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
 constexpr std::uint32_t WM_APP = 0x8000;
 // Keys.
+constexpr std::uint32_t VK_RETURN = 0x0D;
 constexpr std::uint32_t VK_ESCAPE = 0x1B;
+constexpr std::uint32_t VK_PRIOR = 0x21;  // Page Up
+constexpr std::uint32_t VK_NEXT = 0x22;   // Page Down
+constexpr std::uint32_t VK_ADD = 0x6B;    // the keypad's
+constexpr std::uint32_t VK_SUBTRACT = 0x6D;
+constexpr std::uint32_t VK_OEM_PLUS = 0xBB;  // the main keyboard's, whatever the layout
+constexpr std::uint32_t VK_OEM_MINUS = 0xBD;
 // Message boxes and windows.
 constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_ICONERROR = 0x10;

@@ -151,7 +151,7 @@ void TTempFolder::Write(const std::string& name, const std::vector<std::uint8_t>
     fs::create_directories(p.parent_path());
     std::FILE* f = std::fopen(p.string().c_str(), "wb");
     if (!f) throw EOSError("Can't write " + p.string());
-    std::fwrite(contents.data(), 1, contents.size(), f);
+    if (!contents.empty()) std::fwrite(contents.data(), 1, contents.size(), f);
     std::fclose(f);
 }
 

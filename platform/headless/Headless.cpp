@@ -135,12 +135,50 @@ void Click(TWinControl& control) {
     Deliver([&] { control.Click(); });
     PaintPending();
 }
+void TypeText(TEdit& edit, const std::string& text) {
+    Deliver([&] {
+        if (edit.NativeControl()) edit.SetFocus();
+        edit.UserChanged(edit.MaxLength > 0 ? text.substr(0, std::size_t(edit.MaxLength)) : text);
+    });
+    PaintPending();
+}
+
+namespace {
+// What the dialog manager presses for Enter: the focused push button, else the default one.
+TButton* EnterButton(const TForm& form) {
+    if (auto* focused = dynamic_cast<TButton*>(M().focused); focused && focused->Parent() == &form) return focused;
+    for (TControl* c : form.Controls())
+        if (auto* b = dynamic_cast<TButton*>(c); b && b->Default && b->Visible()) return b;
+    return nullptr;
+}
+
+bool HasFocusedControl(const TForm& form) { return M().focused && M().focused->Parent() == &form; }
+}  // namespace
+
+void PressKey(TForm& form, std::uint16_t key) {
+    Deliver([&] {
+        if (form.PreviewKeyDown(key, 0)) return;
+        if (key == VK_RETURN) {
+            if (TButton* b = EnterButton(form)) b->Click();
+        } else if (key == VK_ESCAPE) {
+            form.Close();
+        } else if (!HasFocusedControl(form)) {
+            TMessage m{WM_KEYDOWN, key, 0, 0};
+            form.Dispatch(m);
+        }
+    });
+    PaintPending();
+}
+
 bool TrayIconPresent() { return M().trayPresent; }
 const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason, const std::string& fileName) {
     M().failNextReplace = {fileName, reason};
 }
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
+void SetDecodedPicture(const std::string& fileName, TBitmap picture) {
+    M().decodedPictures[fileName] = std::move(picture);
+}
 void FailReads(const std::string& fileName, const std::string& reason) {
     M().failReads = {std::filesystem::absolute(fileName), reason};
 }

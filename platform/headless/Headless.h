@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bmp.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/PixelMask.h"
@@ -64,8 +65,14 @@ void SetMessageBoxHook(std::function<void(const std::string& text, const std::st
 
 // Runs while a form is shown modally, standing in for the user; the form closes afterwards.
 void SetModalHandler(std::function<void(TForm& form)> handler);
-// A click on a system control (a button, a radio button), with the message loop's error report.
+// A click on a system control (a button, a radio button, a check box), with the message loop's error report.
 void Click(TWinControl& control);
+// The user replaces the box's text (no more than its MaxLength), which takes the keyboard.
+void TypeText(TEdit& edit, const std::string& text);
+// A key press while the form is shown modally, as its loop delivers it: to OnKeyDown first when
+// the form previews keys; then Enter clicks the focused push button or else the default one,
+// Escape closes the form; any other key goes to the form's own OnKeyDown when no control has the keyboard.
+void PressKey(TForm& form, std::uint16_t key);
 
 void SetNotifyIconResult(bool ok);
 bool TrayIconPresent();
@@ -84,6 +91,10 @@ void FailNextDelete(const std::string& reason);
 // Every read of the file, while it exists, fails from now on with this reason (access denied,
 // locked by another program), as the system reports it.
 void FailReads(const std::string& fileName, const std::string& reason);
+
+// What the system's decoder gives for a PNG or JPEG file of that name (as the program names
+// it); without one such files are refused, as no decoder here reads them.
+void SetDecodedPicture(const std::string& fileName, TBitmap picture);
 
 // A fresh temporary working folder for the life of the object.
 class TTempFolder {

@@ -26,6 +26,8 @@ TControlClass ClassOf(const TWinControl& control) {
         return {"BUTTON", common | BS_PUSHBUTTON, 0, nextId++};
     }
     if (dynamic_cast<const TRadioButton*>(&control)) return {"BUTTON", common | BS_RADIOBUTTON, 0, nextId++};
+    if (dynamic_cast<const TCheckBox*>(&control)) return {"BUTTON", common | BS_AUTOCHECKBOX, 0, nextId++};
+    if (dynamic_cast<const TEdit*>(&control)) return {"EDIT", common | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, nextId++};
     if (const auto* m = dynamic_cast<const TMemo*>(&control)) {
         DWORD style = common | ES_MULTILINE | ES_AUTOVSCROLL;
         if (m->ReadOnly) style |= ES_READONLY;
@@ -39,12 +41,35 @@ TControlClass ClassOf(const TWinControl& control) {
 std::string TextOf(const TWinControl& control) {
     if (const auto* b = dynamic_cast<const TButton*>(&control)) return b->Caption;
     if (const auto* r = dynamic_cast<const TRadioButton*>(&control)) return r->Caption;
+    if (const auto* k = dynamic_cast<const TCheckBox*>(&control)) return k->Caption;
+    if (const auto* e = dynamic_cast<const TEdit*>(&control)) return e->Text();
     if (const auto* m = dynamic_cast<const TMemo*>(&control)) return m->Lines.Text();
     return std::string();
 }
 
 TNativeControl* ControlOf(HWND child) {
     return reinterpret_cast<TNativeControl*>(::GetWindowLongPtrA(child, GWLP_USERDATA));
+}
+
+// The check state and the typing limit, which the system keeps apart from the text.
+void UpdateState(HWND wnd, const TWinControl& control) {
+    if (const auto* r = dynamic_cast<const TRadioButton*>(&control))
+        ::SendMessageA(wnd, BM_SETCHECK, r->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (const auto* k = dynamic_cast<const TCheckBox*>(&control))
+        ::SendMessageA(wnd, BM_SETCHECK, k->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (const auto* m = dynamic_cast<const TMemo*>(&control)) ::SendMessageA(wnd, EM_SETREADONLY, m->ReadOnly, 0);
+    if (const auto* e = dynamic_cast<const TEdit*>(&control))
+        ::SendMessageA(wnd, EM_LIMITTEXT, static_cast<WPARAM>(e->MaxLength > 0 ? e->MaxLength : 0), 0);
+}
+
+// What the user typed, read back from the system's box.
+void EditChanged(TNativeControl& c) {
+    auto* edit = dynamic_cast<TEdit*>(c.control);
+    if (!edit) return;
+    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(c.window.Get())) + 1, '\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextA(c.window.Get(), text.data(), static_cast<int>(text.size()))));
+    c.text = text;
+    edit->UserChanged(text);
 }
 
 }  // namespace
@@ -80,12 +105,13 @@ void UpdateControl(TNativeControl* c, TWinControl& control) {
         c->font = std::move(font);
         c->fontGiven = control.Font;
     }
-    if (const auto* r = dynamic_cast<const TRadioButton*>(&control))
-        ::SendMessageA(wnd, BM_SETCHECK, r->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (const auto* m = dynamic_cast<const TMemo*>(&control)) ::SendMessageA(wnd, EM_SETREADONLY, m->ReadOnly, 0);
+    UpdateState(wnd, control);
     const bool shown = (::GetWindowLongA(wnd, GWL_STYLE) & WS_VISIBLE) != 0;
     if (control.Visible() != shown) ::ShowWindow(wnd, control.Visible() ? SW_SHOWNA : SW_HIDE);
 }
+
+void FocusControl(TNativeControl* c) { ::SetFocus(c->window.Get()); }
+bool ControlFocused(const TNativeControl* c) { return ::GetFocus() == c->window.Get(); }
 
 }  // namespace native
 
@@ -97,7 +123,7 @@ bool ControlColors(TForm& form, TMessage& m) {
     if (!c || c->window.Get() != child) return false;
     const HDC dc = reinterpret_cast<HDC>(m.WParam);
     // A text box is white, read-only or not, as the toolkit's memo always is; the rest take the form's colour.
-    const bool memo = dynamic_cast<const TMemo*>(c->control) != nullptr;
+    const bool memo = dynamic_cast<const TMemo*>(c->control) || dynamic_cast<const TEdit*>(c->control);
     const TColor back = memo ? 0xFF000000u | COLOR_WINDOW : form.Color;
     ::SetTextColor(dc, ColorRef(c->control->Font.Color));
     ::SetBkColor(dc, ColorRef(back));
@@ -122,6 +148,7 @@ bool ControlCommand(TForm& form, WPARAM wp, LPARAM lp) {
     TNativeControl* c = ControlOf(child);
     if (!c || c->window.Get() != child) return false;
     if (HIWORD(wp) == BN_CLICKED) c->control->Click();
+    if (HIWORD(wp) == EN_CHANGE) EditChanged(*c);
     return true;
 }
 

@@ -49,6 +49,17 @@ std::vector<TWinControl*> InTabOrder(const TForm& form) {
     return controls;
 }
 
+// A key for the form or one of its controls, shown to the form first when it asks: true when
+// swallowed. A key the form changed goes on changed.
+bool Previewed(TForm& form, HWND wnd, MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !form.KeyPreview || (msg.hwnd != wnd && !::IsChild(wnd, msg.hwnd))) return false;
+    auto key = static_cast<std::uint16_t>(msg.wParam);
+    bool swallowed = false;
+    win32::Guarded([&] { swallowed = form.PreviewKeyDown(key, 0); });
+    msg.wParam = key;
+    return swallowed;
+}
+
 bool Ended(const TForm& form) {
     return form.ModalResult() != mrNone || !form.Visible() || (Application && Application->Terminated());
 }
@@ -77,7 +88,8 @@ void RunModal(TForm& form) {
                 break;
             }
             if (got == -1) win32::ThrowLastError("Can't read the message queue");
-            if (::IsDialogMessageA(wnd, &msg)) continue;
+            // Before the dialog manager, which gives Enter to the default button and the rest to the focus.
+            if (Previewed(form, wnd, msg) || ::IsDialogMessageA(wnd, &msg)) continue;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }

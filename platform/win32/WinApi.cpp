@@ -11,7 +11,14 @@
     X(WM_ENDSESSION)         \
     X(WM_DISPLAYCHANGE)      \
     X(WM_KEYDOWN)            \
+    X(VK_RETURN)             \
     X(VK_ESCAPE)             \
+    X(VK_PRIOR)              \
+    X(VK_NEXT)               \
+    X(VK_ADD)                \
+    X(VK_SUBTRACT)           \
+    X(VK_OEM_PLUS)           \
+    X(VK_OEM_MINUS)          \
     X(WM_CONTEXTMENU)        \
     X(WM_MOUSEMOVE)          \
     X(WM_LBUTTONDOWN)        \

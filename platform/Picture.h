@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Bmp.h"
+
+// The longest side a picture may have: bigger ones are refused from their header, before decoding.
+constexpr std::int32_t MaxPictureSide = 8192;
+
+// Reads a BMP, PNG or JPEG file, known by its first bytes whatever its name. PNG alpha is kept.
+// Raises EFOpenError when the file can't be read, EInvalidGraphic("<file>: <reason>") when it
+// holds no picture this program reads or one larger than MaxPictureSide on a side.
+TBitmap LoadPictureFile(const std::string& FileName);
