@@ -85,6 +85,8 @@ std::optional<TOutline> LoopByLoop(TLoops& loops, const TPixelMask& face) {
 // One polygon for a piece with its holes slit in, at the least tolerance that fits and lets no
 // background in on its own.
 std::optional<TPolygon> PiecePolygon(TLoops& loops, const TPiece& piece, const TPixelMask& face) {
+    // A polygon has 3 points at least, and a slit adds 2.
+    if (3 + 5 * piece.Holes.size() > std::size_t(MaxPoints)) return std::nullopt;
     for (std::size_t level = 0; level < Levels; ++level) {
         std::optional<TPolygon> outline = loops.Fitting(piece.Outline, level);
         if (!outline) return std::nullopt;
@@ -94,6 +96,7 @@ std::optional<TPolygon> PiecePolygon(TLoops& loops, const TPiece& piece, const T
             std::optional<TPolygon> hole = loops.Fitting(h, level);
             if (!hole) return std::nullopt;
             points += hole->size() + 2;
+            if (points > std::size_t(MaxPoints)) break;
             holes.push_back(std::move(*hole));
         }
         if (points > std::size_t(MaxPoints)) continue;
