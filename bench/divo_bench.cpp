@@ -5,6 +5,7 @@
 #include <string>
 
 #include "eyes/Pupils.h"
+#include "outline/Trace.h"
 #include "platform/Bmp.h"
 #include "platform/headless/Headless.h"
 #include "tests/support/ExampleFace.h"
@@ -78,6 +79,22 @@ void LoadSettingsCost(benchmark::State& state) {
     state.counters["bytes"] = double(ini.size() + sections.size());
 }
 BENCHMARK(LoadSettingsCost)->Unit(benchmark::kMicrosecond);
+
+// A user's picture at the size it is traced at: a 320 x 320 face with ears and a hole.
+void TraceOutlineCost(benchmark::State& state) {
+    TPixelMask face({0, 0, 320, 320});
+    auto in = [](double x, double y, double cx, double cy, double r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    for (std::int32_t y = 0; y < 320; ++y)
+        for (std::int32_t x = 0; x < 320; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const bool head = in(px, py, 160, 175, 140) || in(px, py, 60, 50, 45) || in(px, py, 260, 50, 45);
+            face.Set(x, y, head && !in(px, py, 160, 230, 25));
+        }
+    for (auto _ : state) benchmark::DoNotOptimize(TraceOutline(face));
+}
+BENCHMARK(TraceOutlineCost)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,8 +11,6 @@ namespace {
 constexpr double NudgeX = 1e-4, NudgeY = 1e-8;
 constexpr double Margin = 1e-9;
 constexpr int Starts = 8;
-// Convex and concave corners alternate, so a chord search looks past a few misses.
-constexpr int MaxMisses = 6;
 
 struct TSample {
     double x, y;
@@ -75,12 +73,13 @@ private:
 };
 
 // For each corner of the loop unrolled twice, the corners a chord from it may reach.
-std::vector<std::vector<int>> Reach(const TChords& chords, const std::vector<int>& unrolled, int m) {
+// Convex and concave corners alternate, so a chord search looks past a few misses.
+std::vector<std::vector<int>> Reach(const TChords& chords, const std::vector<int>& unrolled, int m, int lookahead) {
     std::vector<std::vector<int>> reach(std::size_t(2 * m));
     for (int i = 0; i < 2 * m; ++i) {
         std::vector<int>& ks = reach[std::size_t(i)];
         ks.push_back(i + 1);
-        for (int k = i + 2, misses = 0; k <= std::min(i + m, 2 * m) && misses < MaxMisses; ++k) {
+        for (int k = i + 2, misses = 0; k <= std::min(i + m, 2 * m) && misses < lookahead; ++k) {
             if (chords.Fits(unrolled[std::size_t(i)], unrolled[std::size_t(k)])) {
                 ks.push_back(k);
                 misses = 0;
@@ -114,7 +113,7 @@ std::vector<int> ShortestRound(const std::vector<std::vector<int>>& reach, int s
 
 }  // namespace
 
-std::vector<TPoint> SimplifyLoop(const std::vector<TPoint>& loop, double CutTolerance) {
+std::vector<TPoint> SimplifyLoop(const std::vector<TPoint>& loop, double CutTolerance, int Lookahead) {
     const int n = int(loop.size());
     const std::vector<int> corners = Corners(loop);
     std::vector<TPoint> out;
@@ -127,7 +126,7 @@ std::vector<TPoint> SimplifyLoop(const std::vector<TPoint>& loop, double CutTole
     for (int c : corners) unrolled.push_back(c + n);
     unrolled.push_back(corners[0] + 2 * n);
     const TChords chords(loop, CutTolerance);
-    const std::vector<std::vector<int>> reach = Reach(chords, unrolled, m);
+    const std::vector<std::vector<int>> reach = Reach(chords, unrolled, m, Lookahead);
     std::vector<int> best;
     for (int s = 0; s < m; s += std::max(1, m / Starts)) {
         std::vector<int> path = ShortestRound(reach, s, m);

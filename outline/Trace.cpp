@@ -14,12 +14,17 @@
 
 namespace {
 
-// How many pixels a chord may cut off the face, tried in turn until a loop fits. The first ones
-// trace the shipped faces; the rest are for outlines too intricate otherwise: more face is lost,
-// never background let in.
-constexpr double CutTolerances[] = {0.0, 0.2, 0.35, 0.5, 0.75, 1.0,  1.25, 1.5,  2.0,  2.5,
-                                    3.0, 4.0, 6.0,  8.0, 12.0, 16.0, 24.0, 32.0, 64.0, 1e9};
-constexpr std::size_t Levels = std::size(CutTolerances);
+// How many pixels a chord may cut off the face, and how far a chord search looks past misses,
+// tried in turn until a loop fits. The first ones trace the shipped faces; the rest are for
+// outlines too intricate otherwise: more face is lost, never background let in.
+struct TLevel {
+    double CutTolerance;
+    int Lookahead;
+};
+constexpr TLevel Ladder[] = {{0.0, 6},   {0.2, 6},   {0.35, 6},  {0.5, 6},   {0.75, 6},  {1.0, 6},  {1.25, 6},
+                             {1.5, 6},   {2.0, 6},   {2.5, 6},   {3.0, 6},   {4.0, 12},  {6.0, 12}, {8.0, 12},
+                             {12.0, 12}, {16.0, 24}, {24.0, 24}, {32.0, 24}, {48.0, 48}, {64.0, 48}};
+constexpr std::size_t Levels = std::size(Ladder);
 constexpr std::size_t ShippedLevels = 11;
 
 using TPolygon = std::vector<TPoint>;
@@ -40,7 +45,7 @@ public:
     std::optional<TPolygon> Fitting(std::size_t loop, std::size_t level, std::size_t levels = Levels) {
         for (std::size_t l = level; l < levels; ++l) {
             std::optional<TPolygon>& p = FSimplified[loop * Levels + l];
-            if (!p) p = SimplifyLoop(FLoops[loop], CutTolerances[l]);
+            if (!p) p = SimplifyLoop(FLoops[loop], Ladder[l].CutTolerance, Ladder[l].Lookahead);
             if (p->size() <= std::size_t(MaxPoints)) return p;
         }
         return std::nullopt;
@@ -80,15 +85,21 @@ std::optional<TOutline> LoopByLoop(TLoops& loops, const TPixelMask& face) {
 // One polygon for a piece with its holes slit in, at the least tolerance that fits and lets no
 // background in on its own.
 std::optional<TPolygon> PiecePolygon(TLoops& loops, const TPiece& piece, const TPixelMask& face) {
+    // A polygon has 3 points at least, and a slit adds 2.
+    if (3 + 5 * piece.Holes.size() > std::size_t(MaxPoints)) return std::nullopt;
     for (std::size_t level = 0; level < Levels; ++level) {
         std::optional<TPolygon> outline = loops.Fitting(piece.Outline, level);
         if (!outline) return std::nullopt;
         std::vector<TPolygon> holes;
+        std::size_t points = outline->size();
         for (std::size_t h : piece.Holes) {
             std::optional<TPolygon> hole = loops.Fitting(h, level);
             if (!hole) return std::nullopt;
+            points += hole->size() + 2;
+            if (points > std::size_t(MaxPoints)) break;
             holes.push_back(std::move(*hole));
         }
+        if (points > std::size_t(MaxPoints)) continue;
         std::optional<TPolygon> joined = JoinHoles(*outline, holes);
         if (!joined || joined->size() > std::size_t(MaxPoints) || joined->size() < 3) continue;
         if (!LetsBackgroundIn(FillPolygon(joined->data(), int(joined->size()), face.Bounds()), face)) return joined;

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "outline/FaceMask.h"
+#include "platform/Exception.h"
+
+namespace {
+
+// A 2 x 2 picture; its bottom-left pixel is the third.
+TBitmap Picture(std::vector<std::uint32_t> pixels, std::vector<std::uint8_t> alpha = {}) {
+    TBitmap b;
+    b.Width = b.Height = 2;
+    b.Pixels = std::move(pixels);
+    b.Alpha = std::move(alpha);
+    return b;
+}
+
+std::string Face(const TPixelMask& m) {
+    std::string s;
+    for (std::int32_t y = 0; y < 2; ++y)
+        for (std::int32_t x = 0; x < 2; ++x) s += m.Contains(x, y) ? '#' : '.';
+    return s;
+}
+
+TEST(FaceMask, BackgroundIsTheBottomLeftColourOrWhatIsMostlyClear) {
+    const struct {
+        const char* what;
+        TBitmap picture;
+        std::int32_t tolerance;
+        const char* face;  // row by row
+    } cases[] = {
+        {"exactly the bottom-left colour", Picture({0x102030, 0x102031, 0x102030, 0x112030}), 0, ".#.#"},
+        {"not the top-left colour", Picture({0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF}), 0, "#..#"},
+        {"tolerance reaches 40 on each channel", Picture({0x6A8AAA, 0x6B8AAA, 0x426282, 0x1A3A5A}), 40, ".#.."},
+        {"one channel past the tolerance", Picture({0x42426A, 0x426242, 0x424262, 0x6B6262}), 40, "...#"},
+        {"alpha 128 is face, 127 background", Picture({1, 1, 1, 1}, {128, 127, 255, 0}), 0, "#.#."},
+        {"alpha rules over colour", Picture({5, 5, 5, 9}, {255, 0, 200, 0}), 0, "#.#."},
+    };
+    for (const auto& c : cases) {
+        const TPixelMask m = FaceMask(c.picture, c.tolerance);
+        EXPECT_EQ(m.Bounds(), (TRect{0, 0, 2, 2})) << c.what;
+        EXPECT_EQ(Face(m), c.face) << c.what;
+    }
+}
+
+TEST(FaceMask, EmptyPictureHasNoFaceAndBadPicturesSayWhatIsWrong) {
+    EXPECT_TRUE(FaceMask(TBitmap{}, 0).Bounds().IsEmpty());
+    const struct {
+        const char* what;
+        TBitmap picture;
+        std::int32_t tolerance;
+        const char* message;
+    } cases[] = {
+        {"alpha of the wrong length", Picture({1, 2, 3, 4}, {255}), 0, "1 alpha values for 4 pixels"},
+        {"pixels of the wrong length", Picture({1, 2, 3}), 0, "2 x 2 picture with 3 pixels"},
+        {"negative tolerance", Picture({1, 2, 3, 4}), -1, "negative colour tolerance -1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            FaceMask(c.picture, c.tolerance);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+}  // namespace
