@@ -174,6 +174,9 @@ bool TrayIconPresent() { return M().trayPresent; }
 const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason) { M().failNextReplace = reason; }
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
+void SetOpenDialogHandler(std::function<std::optional<std::string>(TOpenDialog&)> handler) {
+    M().openDialogHandler = std::move(handler);
+}
 void SetDecodedPicture(const std::string& fileName, TBitmap picture) {
     M().decodedPictures[fileName] = std::move(picture);
 }
