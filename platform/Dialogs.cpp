@@ -31,19 +31,18 @@ private:
 // Descriptions and patterns alternate, none of them empty.
 void CheckFilter(const std::string& filter) {
     if (filter.empty()) return;
-    std::size_t parts = 0;
-    bool emptyPart = false;
+    std::size_t pieces = 0;
+    bool emptyPiece = false;
     for (std::size_t start = 0;;) {
         const std::size_t bar = filter.find('|', start);
-        emptyPart = emptyPart || (bar == std::string::npos ? filter.size() : bar) == start;
-        ++parts;
+        emptyPiece = emptyPiece || (bar == std::string::npos ? filter.size() : bar) == start;
+        ++pieces;
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
-    if (parts % 2 != 0 || emptyPart)
-        throw Exception(
-            "The Open dialog's filter \"" + filter +
-            "\" is not pairs of a description and its patterns, each part non-empty and separated by \"|\"");
+    if (pieces % 2 != 0 || emptyPiece)
+        throw Exception("The Open dialog's filter \"" + filter +
+                        "\" is not pairs of a description and its patterns, none empty, separated by \"|\"");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 // Room for the longest path the system takes, "\\?\" paths included.
 constexpr std::size_t FileNameRoom = 32768;
 
-// The system's filter: the parts separated by zeros, ending with two.
+// The system's filter: the pieces separated by zeros, ending with two.
 std::string SystemFilter(const std::string& filter) {
     std::string s = filter;
     for (char& c : s)
