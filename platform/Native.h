@@ -1,6 +1,7 @@
 #pragma once
 // What each backend provides to the toolkit's portable parts. Only platform/ includes this.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 class TApplication;
 class TForm;
 class TMenuItem;
+class TOpenDialog;
 class TPopupMenu;
 class TTimer;
 struct TNativeWindow;
@@ -76,6 +78,12 @@ void SetMouseCapture(TNativeWindow* w, bool capture);
 TPoint DragDistance();
 // The work area of every monitor (what the taskbar leaves), the primary one first.
 std::vector<TRect> MonitorWorkAreas();
+
+// Shows the system's Open dialog: the full path chosen, or nothing when cancelled.
+std::optional<std::string> ExecuteOpenDialog(TOpenDialog& dialog);
+// The process's working folder; setting it raises EOSError naming the folder and the system's reason.
+std::string WorkingFolder();
+void SetWorkingFolder(const std::string& folder);
 
 // Brings a shown form's window to the front, restored first if the system minimised or hid it.
 void BringFormToFront(TNativeWindow* w);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/Exception.h"
+#include "platform/Native.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/State.h"
 
@@ -163,3 +164,15 @@ std::string TTempFolder::Read(const std::string& name) const {
 }
 
 }  // namespace Headless
+
+namespace native {
+
+std::string WorkingFolder() { return fs::current_path().string(); }
+
+void SetWorkingFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::current_path(Local(folder), ec);
+    if (ec) throw EOSError("Can't return to the working folder \"" + folder + "\": " + ec.message());
+}
+
+}  // namespace native

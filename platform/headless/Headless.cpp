@@ -176,6 +176,9 @@ void FailNextReplace(const std::string& reason, const std::string& fileName) {
     M().failNextReplace = {fileName, reason};
 }
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
+void SetOpenDialogHandler(std::function<std::optional<std::string>(TOpenDialog&)> handler) {
+    M().openDialogHandler = std::move(handler);
+}
 void SetDecodedPicture(const std::string& fileName, TBitmap picture) {
     M().decodedPictures[fileName] = std::move(picture);
 }

@@ -2,10 +2,12 @@
 // The headless backend's test controls: what a test sets up and what it can read back.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Bmp.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/PixelMask.h"
@@ -73,6 +75,11 @@ void TypeText(TEdit& edit, const std::string& text);
 // the form previews keys; then Enter clicks the focused push button or else the default one,
 // Escape closes the form; any other key goes to the form's own OnKeyDown when no control has the keyboard.
 void PressKey(TForm& form, std::uint16_t key);
+
+// Stands for the user in the Open dialog: the full path chosen, or nothing for Cancel. It may
+// change the working folder (std::filesystem::current_path), as the system's dialog can. With
+// no handler the user cancels.
+void SetOpenDialogHandler(std::function<std::optional<std::string>(TOpenDialog& dialog)> handler);
 
 void SetNotifyIconResult(bool ok);
 bool TrayIconPresent();

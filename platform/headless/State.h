@@ -64,12 +64,14 @@ struct Machine {
     std::optional<std::pair<std::string, std::string>> failNextReplace;    // file (empty: any), reason
     std::optional<std::string> failNextDelete;
     std::optional<std::pair<std::filesystem::path, std::string>> failReads;  // the file, and why reads fail
-    std::string lastError;                           // the system's text for the last failed call
-    std::map<std::string, int> sessionLocks;         // holders of each named lock
-    TNativeWindow* capture = nullptr;                // the window that has the mouse
-    std::vector<TRect> workAreas;                    // empty: the desktop is one monitor's
-    TWinControl* focused = nullptr;                  // the control that has the keyboard
-    std::map<std::string, TBitmap> decodedPictures;  // what the system's decoder gives, by file name
+    std::string lastError;                    // the system's text for the last failed call
+    std::map<std::string, int> sessionLocks;  // holders of each named lock
+    TNativeWindow* capture = nullptr;         // the window that has the mouse
+    std::vector<TRect> workAreas;             // empty: the desktop is one monitor's
+    TWinControl* focused = nullptr;           // the control that has the keyboard
+    std::map<std::string, TBitmap> decodedPictures;
+    std::function<std::optional<std::string>(TOpenDialog&)>
+        openDialogHandler;  // what the system's decoder gives, by file name
 };
 
 Machine& M();

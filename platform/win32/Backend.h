@@ -92,6 +92,20 @@ private:
     void* FPrevious = nullptr;  // the thread's context before, to put back
 };
 
+// The thread's other windows, disabled for the life of the object and then enabled again.
+class TDisabledWindows {
+public:
+    explicit TDisabledWindows(HWND modal);
+    ~TDisabledWindows();
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+
+private:
+    static BOOL CALLBACK Disable(HWND w, LPARAM self);
+    HWND FModal;
+    std::vector<HWND> FDisabled;
+};
+
 // Reports an error with the application's default report; nothing may escape into the
 // system's frames that called a window procedure.
 void ReportException(const std::exception& e) noexcept;

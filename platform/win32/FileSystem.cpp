@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Exception.h"
+#include "platform/Native.h"
 #include "platform/win32/Backend.h"
 
 bool FileExists(const std::string& FileName) {
@@ -92,3 +93,25 @@ void ReplaceFileContents(const std::string& FileName, const std::string& Content
     if (!::MoveFileExA(temp.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         fail(::GetLastError());
 }
+
+namespace native {
+
+std::string WorkingFolder() {
+    std::string folder(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n = ::GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+        if (n == 0) win32::ThrowLastError("Can't read the working folder");
+        if (n < folder.size()) {
+            folder.resize(n);
+            return folder;
+        }
+        folder.resize(n);  // the size asked for, with its terminating zero
+    }
+}
+
+void SetWorkingFolder(const std::string& folder) {
+    if (!::SetCurrentDirectoryA(folder.c_str()))
+        win32::ThrowLastError("Can't return to the working folder \"" + folder + "\"");
+}
+
+}  // namespace native

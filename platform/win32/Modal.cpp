@@ -11,31 +11,6 @@
 
 namespace {
 
-// The thread's other windows, disabled for the life of the object and then enabled again.
-class TDisabledWindows {
-public:
-    explicit TDisabledWindows(HWND modal) : FModal(modal) {
-        ::EnumThreadWindows(::GetCurrentThreadId(), Disable, reinterpret_cast<LPARAM>(this));
-    }
-    ~TDisabledWindows() {
-        for (HWND w : FDisabled) ::EnableWindow(w, TRUE);
-    }
-    TDisabledWindows(const TDisabledWindows&) = delete;
-    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
-
-private:
-    static BOOL CALLBACK Disable(HWND w, LPARAM self) {
-        auto* me = reinterpret_cast<TDisabledWindows*>(self);
-        if (w != me->FModal && ::IsWindowVisible(w) && ::IsWindowEnabled(w)) {
-            ::EnableWindow(w, FALSE);
-            me->FDisabled.push_back(w);
-        }
-        return TRUE;
-    }
-    HWND FModal;
-    std::vector<HWND> FDisabled;
-};
-
 // The dialog manager walks the controls in window order: put them in TabOrder.
 std::vector<TWinControl*> InTabOrder(const TForm& form) {
     std::vector<TWinControl*> controls;
@@ -66,6 +41,27 @@ bool Ended(const TForm& form) {
 
 }  // namespace
 
+namespace win32 {
+
+TDisabledWindows::TDisabledWindows(HWND modal) : FModal(modal) {
+    ::EnumThreadWindows(::GetCurrentThreadId(), Disable, reinterpret_cast<LPARAM>(this));
+}
+
+TDisabledWindows::~TDisabledWindows() {
+    for (HWND w : FDisabled) ::EnableWindow(w, TRUE);
+}
+
+BOOL CALLBACK TDisabledWindows::Disable(HWND w, LPARAM self) {
+    auto* me = reinterpret_cast<TDisabledWindows*>(self);
+    if (w != me->FModal && ::IsWindowVisible(w) && ::IsWindowEnabled(w)) {
+        ::EnableWindow(w, FALSE);
+        me->FDisabled.push_back(w);
+    }
+    return TRUE;
+}
+
+}  // namespace win32
+
 namespace native {
 
 void RunModal(TForm& form) {
@@ -73,7 +69,7 @@ void RunModal(TForm& form) {
     const std::vector<TWinControl*> tabs = InTabOrder(form);
     const HWND previous = win32::UsersForeground();
     {
-        const TDisabledWindows others(wnd);
+        const win32::TDisabledWindows others(wnd);
         ::SetForegroundWindow(wnd);
         for (TWinControl* c : tabs)
             if (c->Visible()) {

@@ -32,7 +32,7 @@ bool HasAlpha(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame, const s
         FAILED(info->QueryInterface(IID_IWICPixelFormatInfo2, formatInfo.Out())))
         return false;
     BOOL transparency = FALSE;
-    WICPixelFormatNumericRepresentation representation = WICPixelFormatNumericRepresentationUnspecified;
+    WICPixelFormatNumericRepresentation representation{};
     if (FAILED(formatInfo->SupportsTransparency(&transparency)) || !transparency) return false;
     if (FAILED(formatInfo->GetNumericRepresentation(&representation)) ||
         representation != WICPixelFormatNumericRepresentationIndexed)

@@ -53,8 +53,8 @@ TBytes Jpeg(std::uint8_t frameMarker, std::uint16_t width, std::uint16_t height,
     TBytes frame = {0xFF, frameMarker, 0, 11, 8, 0, 0, 0, 0, 1, 1, 0x11, 0};
     Put(frame, 5, height, 2, true);
     Put(frame, 7, width, 2, true);
-    for (const TBytes* part : {&between, &frame})
-        for (std::uint8_t byte : *part) b.push_back(byte);
+    for (const TBytes* piece : {&between, &frame})
+        for (std::uint8_t byte : *piece) b.push_back(byte);
     return b;
 }
 
