@@ -18,10 +18,10 @@ std::int32_t Scaled(std::int32_t distance, double factor, std::int32_t least) {
     return std::max(least, static_cast<std::int32_t>(std::lround(distance * factor)));
 }
 
-std::string Joined(const std::vector<TPoint>& points) {
-    std::string s;
-    for (const TPoint& p : points) s += (s.empty() ? "" : ",") + std::to_string(p.x) + "," + std::to_string(p.y);
-    return s;
+// Appends the items with commas between, never prepending: GCC 12 warns falsely on "," + s.
+void AppendListed(std::string& list, const std::string& item) {
+    if (!list.empty()) list += ',';
+    list += item;
 }
 
 }  // namespace
@@ -47,8 +47,10 @@ bool SameFaceName(const std::string& a, const std::string& b) {
 std::string UniqueFaceName(const std::string& Name, const std::function<bool(const std::string&)>& Taken) {
     if (!Taken(Name)) return Name;
     for (int n = 2;; ++n) {
-        const std::string suffix = " " + std::to_string(n);
-        const std::string candidate = Trimmed(Name.substr(0, MaxFaceNameLength - suffix.size())) + suffix;
+        std::string suffix = " ";
+        suffix += std::to_string(n);
+        std::string candidate = Trimmed(Name.substr(0, MaxFaceNameLength - suffix.size()));
+        candidate += suffix;
         if (!Taken(candidate)) return candidate;
     }
 }
@@ -73,8 +75,11 @@ void PlaceEyes(TPoint First, TPoint Second, TNewFace& f) {
 std::vector<TIniChange> AddFaceChanges(const std::string& Names, const TNewFace& f) {
     std::string counts, points;
     for (const auto& polygon : f.Outline) {
-        counts += (counts.empty() ? "" : ",") + std::to_string(polygon.size());
-        points += (points.empty() ? "" : ",") + Joined(polygon);
+        AppendListed(counts, std::to_string(polygon.size()));
+        for (const TPoint& p : polygon) {
+            AppendListed(points, std::to_string(p.x));
+            AppendListed(points, std::to_string(p.y));
+        }
     }
     std::vector<TIniChange> c = {
         TIniChange::Write(SettingsSection, "Names", Names.empty() ? f.Name : Names + "," + f.Name)};

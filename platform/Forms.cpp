@@ -18,6 +18,11 @@ TForm::~TForm() {
 
 void TForm::RemoveControl(TControl* c) { std::erase(FControls, c); }
 
+TPoint TForm::ClientOrigin() {
+    Handle();
+    return native::FormClientOrigin(FWindow.get());
+}
+
 THandle TForm::Handle() {
     if (!FWindow) {
         FWindow.reset(native::CreateFormWindow(*this));

@@ -85,6 +85,8 @@ public:
 
     // The system window, created on first demand.
     THandle Handle();
+    // Where the client area's top-left corner is on the screen (a dialog's frame lies around it).
+    TPoint ClientOrigin();
     bool HandleAllocated() const { return FWindow != nullptr; }
 
     // The window's message dispatch; the default hands everything to the platform.

@@ -24,6 +24,7 @@ TNativeWindow* CreateFormWindow(TForm& form);
 void DestroyFormWindow(TNativeWindow* w);
 THandle FormHandle(const TNativeWindow* w);
 void SetFormBounds(TNativeWindow* w, const TRect& r);
+TPoint FormClientOrigin(TNativeWindow* w);
 void SetFormVisible(TNativeWindow* w, bool visible);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
 void FormDefaultHandler(TForm& form, TMessage& m);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a file includes a header from a folder above its own.
 
-The calls go one way: app -> window -> (about, shortcut, config, eyes, outline) -> platform ->
-one backend. Prints every offending #include line with its file and line number."""
+The calls go one way: app -> window -> (about, newface, shortcut) -> (config, eyes, outline) ->
+platform -> one backend. Prints every offending #include line with its file and line number."""
 import pathlib
 import re
 import sys
@@ -11,7 +11,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # What each folder may include besides itself.
 MAY_INCLUDE = {
     "app": {"window", "about", "platform"},
-    "window": {"about", "shortcut", "config", "eyes", "outline", "platform"},
+    "window": {"about", "newface", "shortcut", "config", "eyes", "outline", "platform"},
+    "newface": {"config", "eyes", "outline", "platform"},
     "about": {"platform"},
     "shortcut": {"platform"},
     "config": {"platform"},

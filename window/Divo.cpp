@@ -92,6 +92,18 @@ void TForm1::CreateTimersAndMenu() {
         return m;
     };
     Select1 = item("&Select", nullptr);
+    auto selectItem = [&](std::string caption, std::function<void(TObject*)> onClick) {
+        TMenuItem* m = Create<TMenuItem>(this);
+        m->Caption = std::move(caption);
+        m->OnClick = std::move(onClick);
+        Select1->Add(m);
+        return m;
+    };
+    N2 = selectItem("-", nullptr);
+    AddFace1 = selectItem("&Add a face from a picture...", [this](TObject* s) { AddFace1Click(s); });
+    RemoveFace1 = selectItem("&Remove...", [this](TObject* s) { RemoveFace1Click(s); });
+    RemoveFace1->Visible = false;
+    OpenDialog1 = Create<TOpenDialog>(this);
     Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
     Autoload1 = item("Auto&load on Windows startup", [this](TObject* s) { Autoload1Click(s); });
     N1 = item("-", nullptr);

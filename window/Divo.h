@@ -3,8 +3,10 @@
 #include <string>
 
 #include "config/FaceGeometry.h"
+#include "config/NewFace.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/IniFiles.h"
 #include "platform/Menus.h"
@@ -48,7 +50,12 @@ public:
     TTimer* MoveTimer;  // move mode: the face follows the cursor
     TTimer* Timer1;     // the 20 ms tick: pupils and expressions
     TPopupMenu* PopupMenu1;
-    TMenuItem* Select1;  // the faces, one radio item each
+    TMenuItem* Select1;  // the faces, one radio item each, then adding and removing one
+    TMenuItem* N2;       // separator after the faces
+    TMenuItem* AddFace1;
+    TMenuItem* RemoveFace1;  // shown for a face the user added
+    TOpenDialog* OpenDialog1;
+    class TNewFaceForm* NewFaceForm1 = nullptr;  // while a face is being added
     TMenuItem* Move1;
     TMenuItem* Autoload1;
     TMenuItem* N1;  // separator
@@ -83,6 +90,13 @@ public:
     bool SelectFace(std::int32_t Number);
     void ApplyFaceRegion();
     void GuyClick(TObject* Sender);
+    // Faces the user adds from a picture and removes again (AddFace.cpp).
+    void AddFace1Click(TObject* Sender);
+    void RemoveFace1Click(TObject* Sender);
+    bool AddFaceFromPicture(const std::string& FileName);
+    bool RemoveFace(std::int32_t Number);
+    void AddFaceItem(std::int32_t Number);
+    void UpdateRemoveItem();
     // Pupils and expressions (Tracking.cpp).
     void Timer1Timer(TObject* Sender);
     void PlaceOverlays();
@@ -123,6 +137,9 @@ public:
 
 private:
     bool SettingsReadable(TIniFile& Ini);
+    bool SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& NewFace);
+    void RemoveFaceItem(std::int32_t Number);
+    bool FAddingFace = false;
     void ShowFirstFaceThatLoads();
     void KeepOnScreenNow();
     void EndMoveMode();

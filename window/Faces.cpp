@@ -44,6 +44,7 @@ bool TForm1::SelectFace(std::int32_t Number) {
     }
     PlaceOverlays();
     ApplyFaceRegion();
+    UpdateRemoveItem();
     return true;
 }
 

@@ -23,14 +23,8 @@ void TForm1::FormCreate(TObject*) {
     LoadSettings();
 
     for (std::int32_t i = 0; i < FaceCount; ++i) {
-        TMenuItem* item = Create<TMenuItem>(Select1);
-        item->Caption = NamesList->Lines[i];
-        item->RadioItem = true;
-        item->GroupIndex = 0;
-        item->SetChecked(i == CurrentFace);
-        item->Tag = i;
-        item->OnClick = [this](TObject* s) { GuyClick(s); };
-        Select1->Add(item);
+        AddFaceItem(i);
+        Select1->Items(i)->SetChecked(i == CurrentFace);
     }
 
     SetLeft(X);

@@ -21,10 +21,10 @@ void RunMessageLoop(TApplication&) { PaintPending(); }
 void WakeMessageLoop() { Record("Terminate"); }
 void ProcessMessages() { PaintPending(); }
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned) {
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     Record("MessageBox " + caption + "|" + text);
     if (M().messageBoxHook) M().messageBoxHook(text, caption);
-    return 1;
+    return (flags & 0xF) == MB_OK ? IDOK : M().messageBoxAnswer;
 }
 
 TPoint ScreenSize() { return M().screen; }

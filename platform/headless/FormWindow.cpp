@@ -23,6 +23,7 @@ void DestroyFormWindow(TNativeWindow* w) {
 
 THandle FormHandle(const TNativeWindow* w) { return w->handle; }
 void SetFormBounds(TNativeWindow* w, const TRect& r) { w->bounds = r; }
+TPoint FormClientOrigin(TNativeWindow* w) { return {w->bounds.Left, w->bounds.Top}; }
 void SetFormVisible(TNativeWindow* w, bool visible) {
     w->visible = visible;
     if (visible) w->dirty = {TRect{0, 0, w->bounds.Width(), w->bounds.Height()}};

@@ -175,6 +175,7 @@ const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason, const std::string& fileName) {
     M().failNextReplace = {fileName, reason};
 }
+void SetMessageBoxAnswer(int answer) { M().messageBoxAnswer = answer; }
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
 void SetOpenDialogHandler(std::function<std::optional<std::string>(TOpenDialog&)> handler) {
     M().openDialogHandler = std::move(handler);

@@ -11,6 +11,7 @@
 #include "platform/PixelMask.h"
 #include "platform/Timers.h"
 #include "platform/WinApi.h"
+#include "platform/WinConst.h"
 #include "platform/headless/Headless.h"
 
 struct TNativeWindow {
@@ -56,6 +57,7 @@ struct Machine {
     std::vector<TNativeTimer*> timers;
     std::function<TMenuItem*(TPopupMenu&, TPoint)> popupChoice;
     std::function<void(const std::string&, const std::string&)> messageBoxHook;
+    int messageBoxAnswer = IDNO;  // what the user answers a box that asks
     std::function<void(TForm&)> modalHandler;
     bool notifyOk = true;
     bool trayPresent = false;

@@ -24,11 +24,16 @@ std::string SystemFilter(const std::string& filter) {
     return s + std::string(2, '\0');
 }
 
-// The form the user works in, if it is ours; else the application's window.
-HWND DialogOwner() {
-    const HWND foreground = ::GetForegroundWindow();
-    if (foreground && ::GetWindowThreadProcessId(foreground, nullptr) == ::GetCurrentThreadId()) return foreground;
-    return win32::ApplicationWindow();
+// The application's window, as for the program's own dialogs: the foreground window may be the
+// menu's keyboard holder, which goes when the menu's command has run and would take the dialog with it.
+HWND DialogOwner() { return win32::ApplicationWindow(); }
+
+// Once the dialog is up it takes the foreground: opened from the menu, it would otherwise be left
+// without the keyboard (Wine gives the X focus to a managed window only when it is made foreground).
+UINT_PTR CALLBACK DialogHook(HWND child, UINT msg, WPARAM, LPARAM lp) {
+    if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->code == CDN_INITDONE)
+        ::SetForegroundWindow(::GetParent(child));
+    return 0;
 }
 
 std::string ErrorName(DWORD code) {
@@ -64,7 +69,9 @@ std::optional<std::string> ExecuteOpenDialog(TOpenDialog& dialog) {
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrTitle = dialog.Title.empty() ? nullptr : dialog.Title.c_str();
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER |
+                OFN_ENABLEHOOK | OFN_ENABLESIZING;
+    ofn.lpfnHook = DialogHook;
     BOOL chosen = FALSE;
     {
         // As for a modal form: the face and the other windows wait; the system disables the owner itself.

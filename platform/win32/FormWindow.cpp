@@ -139,6 +139,12 @@ void DestroyFormWindow(TNativeWindow* w) {
 THandle FormHandle(const TNativeWindow* w) { return reinterpret_cast<THandle>(Wnd(*w)); }
 
 // The bounds' size is the client area's, which a dialog's frame surrounds.
+TPoint FormClientOrigin(TNativeWindow* w) {
+    POINT p{0, 0};
+    ::ClientToScreen(Wnd(*w), &p);
+    return {p.x, p.y};
+}
+
 void SetFormBounds(TNativeWindow* w, const TRect& r) {
     const HWND wnd = Wnd(*w);
     RECT outer{0, 0, r.Width(), r.Height()};

@@ -27,7 +27,11 @@ TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
     EXPECT_EQ(f.BoundsRect(), (TRect{300, 200, 360, 300}));
     EXPECT_EQ(f.Pupil1->Width(), 4);
     EXPECT_EQ(f.Pupil2->Height(), 5);
-    ASSERT_EQ(f.Select1->Count(), 2);
+    // The faces, then a separator, adding a face and (hidden for a shipped face) removing one.
+    ASSERT_EQ(f.Select1->Count(), 5);
+    EXPECT_TRUE(f.Select1->Items(2)->IsSeparator());
+    EXPECT_EQ(f.Select1->Items(3)->Caption, "&Add a face from a picture...");
+    EXPECT_FALSE(f.Select1->Items(4)->Visible);
     EXPECT_EQ(FaceItem(0)->Caption, "Round");
     EXPECT_EQ(FaceItem(1)->Caption, "Tall");
     EXPECT_FALSE(FaceItem(0)->Checked());

@@ -1,0 +1,217 @@
+#include "newface/NewFaceForm.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "config/Settings.h"
+#include "eyes/Pupils.h"
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/WinConst.h"
+
+namespace {
+
+constexpr std::int32_t MinClientWidth = 420;
+constexpr std::int32_t Margin = 8;
+constexpr TColor OutlineColor = 0x0060FF;  // a blue the eye finds on skin and on the checkers
+constexpr std::int32_t MinEyeDistance = 4;
+
+// Inside the outline the picture; outside it a checkered ground, as the desktop will show
+// through there, and a line around the outline.
+TBitmap OutlinePreview(const TBitmap& face, const TPixelMask& fill) {
+    TBitmap out;
+    out.Width = face.Width;
+    out.Height = face.Height;
+    out.Pixels.resize(face.Pixels.size());
+    auto in = [&](std::int32_t x, std::int32_t y) { return fill.Contains(x, y); };
+    for (std::int32_t y = 0; y < face.Height; ++y)
+        for (std::int32_t x = 0; x < face.Width; ++x) {
+            std::uint32_t& p = out.Pixels[size_t(y) * size_t(face.Width) + size_t(x)];
+            if (in(x, y))
+                p = face.Pixel(x, y);
+            else if (in(x - 1, y) || in(x + 1, y) || in(x, y - 1) || in(x, y + 1))
+                p = OutlineColor;
+            else
+                p = ((x / 8 + y / 8) % 2) ? 0xD8D8D8 : 0xFFFFFF;
+        }
+    return out;
+}
+
+}  // namespace
+
+TNewFaceForm::TNewFaceForm(TComponent* AOwner) : TForm(AOwner) {
+    Caption = NewFaceCaption;
+    BorderStyle = TBorderStyle::bsDialog;
+    Position = TPosition::poDesktopCenter;
+    KeyPreview = true;
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    CreateControls();
+}
+
+void TNewFaceForm::CreateControls() {
+    Picture = Create<TImage>(this);
+    Picture->Name = "Picture";
+    Picture->AutoSize = true;
+    // A press on the picture or a pupil comes in the control's coordinates: make them the form's.
+    const TMouseEvent forward = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        const auto* c = static_cast<const TControl*>(s);
+        FormMouseDown(this, b, sh, x + c->Left(), y + c->Top());
+    };
+    Picture->OnMouseDown = forward;
+    auto pupil = [&](const char* name) {
+        TShape* s = Create<TShape>(this);
+        s->Name = name;
+        s->Shape = TShapeType::stEllipse;
+        s->BrushColor = clBlack;
+        s->PenColor = clBlack;
+        s->OnMouseDown = forward;
+        s->Hide();
+        return s;
+    };
+    Pupil1 = pupil("Pupil1");
+    Pupil2 = pupil("Pupil2");
+    auto label = [&](const char* name) {
+        TLabel* l = Create<TLabel>(this);
+        l->Name = name;
+        return l;
+    };
+    Instructions = label("Instructions");
+    Notice = label("Notice");
+    Notice->Caption = PiecesLeftOutText;
+    NameLabel = label("NameLabel");
+    NameLabel->Caption = "&Name:";
+
+    NameEdit = Create<TEdit>(this);
+    NameEdit->Name = "NameEdit";
+    NameEdit->MaxLength = static_cast<int>(MaxFaceNameLength);
+    NameEdit->TabOrder = 0;
+    ExpressionsBox = Create<TCheckBox>(this);
+    ExpressionsBox->Name = "ExpressionsBox";
+    ExpressionsBox->Caption = "Show &expressions";
+    ExpressionsBox->TabOrder = 1;
+    auto button = [&](const char* name, const char* caption, int tab, TNotifyEvent click) {
+        TButton* b = Create<TButton>(this);
+        b->Name = name;
+        b->Caption = caption;
+        b->TabOrder = tab;
+        b->OnClick = std::move(click);
+        return b;
+    };
+    OKButton = button("OKButton", "OK", 2, [this](TObject* s) { OKClick(s); });
+    OKButton->Default = true;
+    StartAgainButton = button("StartAgainButton", "&Start again", 3, [this](TObject* s) { StartAgainClick(s); });
+    CancelButton = button("CancelButton", "Cancel", 4, nullptr);
+    CancelButton->ModalResult = mrCancel;
+
+    Timer1 = Create<TTimer>(this);
+    Timer1->SetInterval(20);
+    Timer1->SetEnabled(false);
+    Timer1->SetOnTimer([this](TObject* s) { Timer1Timer(s); });
+}
+
+void TNewFaceForm::Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut,
+                           const std::string& FaceName) {
+    FFill = Fill;
+    Picture->Picture.Assign(OutlinePreview(Face, Fill));
+    const std::int32_t w = std::max(MinClientWidth, Face.Width), top = Face.Height + Margin;
+    Instructions->SetBounds(Margin, top, w - 2 * Margin, 16);
+    Notice->SetBounds(Margin, top + 18, w - 2 * Margin, 16);
+    Notice->SetVisible(PiecesLeftOut);
+    const std::int32_t row = top + (PiecesLeftOut ? 42 : 24);
+    NameLabel->SetBounds(Margin, row + 3, 44, 16);
+    NameEdit->SetBounds(Margin + 48, row, 170, 22);
+    ExpressionsBox->SetBounds(Margin + 230, row + 2, w - 2 * Margin - 230, 18);
+    const std::int32_t buttons = row + 34;
+    CancelButton->SetBounds(w - Margin - 80, buttons, 80, 25);
+    StartAgainButton->SetBounds(w - 2 * Margin - 160, buttons, 80, 25);
+    OKButton->SetBounds(w - 3 * Margin - 240, buttons, 80, 25);
+    SetClientSize(w, buttons + 25 + Margin);
+    NameEdit->SetText(FaceName);
+    FFace = TNewFace{};
+    StartAgainClick(this);
+}
+
+void TNewFaceForm::Say(const std::string& Text) {
+    Instructions->Caption = Text;
+    InvalidateRect(Instructions->BoundsRect());
+}
+
+void TNewFaceForm::StartAgainClick(TObject*) {
+    FEyes = 0;
+    Timer1->SetEnabled(false);
+    Pupil1->Hide();
+    Pupil2->Hide();
+    Say(ClickLeftEye);
+}
+
+void TNewFaceForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button != TMouseButton::mbLeft || FEyes == 2 || !Picture->BoundsRect().Contains(X, Y)) return;
+    if (!FFill.Contains(X, Y)) return Say(OnBackground);
+    const TPoint at{X, Y};
+    // The eyes share one height in a face's section: what keeps them apart is the distance across.
+    if (FEyes == 1 && std::abs(X - FClicks[0].x) < MinEyeDistance) return Say(TooClose);
+    FClicks[FEyes++] = at;
+    if (FEyes == 1) {
+        // The first eye shows where it was put until the second is.
+        Pupil1->SetBounds(X - 2, Y - 2, 5, 5);
+        Pupil1->Show();
+        return Say(ClickRightEye);
+    }
+    SuggestPupils(std::abs(FClicks[1].x - FClicks[0].x), FFace);
+    PlaceEyes(FClicks[0], FClicks[1], FFace);
+    Pupil2->Show();
+    PlacePupilsAt(Mouse->CursorPos());
+    Timer1->SetEnabled(true);
+    Say(EyesPlacedText);
+}
+
+void TNewFaceForm::ResizePupils(std::int32_t Step) {
+    if (FEyes < 2) return;
+    const std::int32_t most = std::max(2, 2 * FFace.Sep);
+    FFace.PupW = std::clamp(FFace.PupW + Step, 2, most);
+    FFace.PupH = std::clamp(FFace.PupH + Step, 2, most);
+    PlaceEyes(FClicks[0], FClicks[1], FFace);
+    PlacePupilsAt(Mouse->CursorPos());
+}
+
+void TNewFaceForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
+    // "+" and "-" may be typed into the name; Page Up and Page Down never are.
+    const bool typing = NameEdit->Focused();
+    if (Key == VK_PRIOR || (!typing && (Key == VK_ADD || Key == VK_OEM_PLUS))) {
+        ResizePupils(1);
+        Key = 0;
+    } else if (Key == VK_NEXT || (!typing && (Key == VK_SUBTRACT || Key == VK_OEM_MINUS))) {
+        ResizePupils(-1);
+        Key = 0;
+    }
+}
+
+void TNewFaceForm::PlacePupilsAt(TPoint Cursor) {
+    TFaceGeometry g;
+    g.LeftEyeX = FFace.CenterX - FFace.Sep;
+    g.RightEyeX = FFace.CenterX + FFace.Sep;
+    g.LeftEyeY = g.RightEyeY = FFace.CenterY;
+    g.Dim = FFace.Dim;
+    g.Dim2 = FFace.Dim2;
+    g.DimY = FFace.DimY;
+    const TPoint origin = ClientOrigin();
+    const TPupilPlacement p = PlacePupils(Cursor.x, Cursor.y, origin.x, origin.y, g);
+    Pupil1->SetBounds(p.Left1, p.Top1, FFace.PupW, FFace.PupH);
+    Pupil2->SetBounds(p.Left2, p.Top2, FFace.PupW, FFace.PupH);
+}
+
+void TNewFaceForm::Timer1Timer(TObject*) {
+    try {
+        PlacePupilsAt(Mouse->CursorPos());
+    } catch (const EOSError&) {
+        // The cursor can't be read on a locked workstation: the pupils wait.
+    }
+}
+
+void TNewFaceForm::OKClick(TObject*) {
+    if (FEyes < 2) return Say(EyesFirst);
+    FFace.Name = NameEdit->Text();
+    FFace.Expressions = ExpressionsBox->Checked();
+    SetModalResult(mrOk);
+}

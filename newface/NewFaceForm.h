@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "config/NewFace.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+#include "platform/PixelMask.h"
+#include "platform/Timers.h"
+
+// The "New face" window: the picture at the size the face will have, cut to its traced
+// outline over a checkered ground, two clicks that place the eyes, pupils that follow the
+// cursor, the name and whether the face shows expressions.
+class TNewFaceForm : public TForm {
+public:
+    explicit TNewFaceForm(TComponent* AOwner);
+
+    TImage* Picture;  // the face inside its outline, the ground checkered, the outline marked
+    TShape* Pupil1;   // the left eye's pupil
+    TShape* Pupil2;   // the right eye's pupil
+    TLabel* Instructions;
+    TLabel* Notice;  // small pieces of the picture were left out of the outline
+    TLabel* NameLabel;
+    TEdit* NameEdit;
+    TCheckBox* ExpressionsBox;
+    TButton* OKButton;
+    TButton* StartAgainButton;
+    TButton* CancelButton;
+    TTimer* Timer1;  // the pupils follow the cursor
+
+    // The face's picture and the pixels its outline lets through; the form takes their size.
+    void Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut, const std::string& FaceName);
+    // What the user chose: the name, eyes, pupils and expressions (the outline is the caller's).
+    const TNewFace& Chosen() const { return FFace; }
+    int EyesPlaced() const { return FEyes; }
+
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void Timer1Timer(TObject* Sender);
+    void StartAgainClick(TObject* Sender);
+    void OKClick(TObject* Sender);
+
+private:
+    void CreateControls();
+    void Say(const std::string& Text);
+    void ResizePupils(std::int32_t Step);
+    void PlacePupilsAt(TPoint Cursor);
+    TPixelMask FFill;
+    TNewFace FFace;
+    TPoint FClicks[2];
+    int FEyes = 0;
+};
+
+inline const std::string NewFaceCaption = "New face";
+inline const std::string ClickLeftEye = "Click the middle of the left eye.";
+inline const std::string ClickRightEye = "Click the middle of the right eye.";
+inline const std::string EyesPlacedText = "Page Up / Page Down or + / - size the pupils; OK adds the face.";
+inline const std::string OnBackground = "That is the background: click on the face.";
+inline const std::string TooClose = "That is too close to the other eye: click at least 4 pixels to its side.";
+inline const std::string EyesFirst = "Place both eyes first: click the middle of each.";
+inline const std::string PiecesLeftOutText = "Small pieces of the picture were left out of the outline.";

@@ -1,0 +1,198 @@
+#include <filesystem>
+#include <optional>
+
+#include "config/Settings.h"
+#include "newface/NewFaceForm.h"
+#include "platform/Dialogs.h"
+#include "tests/unit/Fixture.h"
+
+namespace {
+
+constexpr std::uint32_t Key = 0xFF00FF, Skin = 0xE0A070;
+const std::string Before =
+    "[Settings]\r\nGuy=1\r\nX=300\r\nY=200\r\nNames=Round,Tall\r\n\r\n"
+    "[Round]\r\nNumRegs=1\r\nNumPoints=4\r\nPointList=0,0,60,0,60,100,0,100\r\nSep=7\r\nCenterX=30\r\nCenterY=30\r\n"
+    "\r\n[Tall]\r\nNumRegs=1\r\nNumPoints=4\r\nPointList=0,0,60,0,60,100,0,100\r\nSep=7\r\nCenterX=30\r\nCenterY="
+    "30\r\n";
+
+// An oval face on a key colour, with a hole for a mouth: 80 x 64.
+TBitmap OvalFace() {
+    TBitmap b;
+    b.Width = 80;
+    b.Height = 64;
+    b.Pixels.assign(80 * 64, Key);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const double dx = (x - 40) / 38.0, dy = (y - 32) / 30.0, mx = x - 40, my = y - 46;
+            if (dx * dx + dy * dy <= 1 && mx * mx + my * my > 16) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
+        }
+    return b;
+}
+
+// Room left for a few lines, not for a face's section.
+std::string NearlyFull() { return Before + ";" + std::string(MaxIniFileSize - Before.size() - 200, 'x') + "\r\n"; }
+
+class AddFaceTest : public DivoTest {
+protected:
+    void SetUp() override {
+        Ini(Before);
+        Picture(0, 60, 100);
+        Picture(1, 60, 100);
+        std::filesystem::create_directory("pictures");
+        folder.Write("pictures/Grandma Rose.bmp", EncodeBmp24(OvalFace()));
+        // The user's dialog ends in the picture's folder, as the system's may.
+        Headless::SetOpenDialogHandler([this](TOpenDialog&) -> std::optional<std::string> {
+            std::filesystem::current_path(folder.Path() + "/pictures");
+            return folder.Path() + "/pictures/" + chosen;
+        });
+        Headless::SetModalHandler([this](TForm& f) {
+            if (auto* n = dynamic_cast<TNewFaceForm*>(&f)) user(*n);
+        });
+    }
+    std::vector<std::string> FaceFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder.Path() + "/faces"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string chosen = "Grandma Rose.bmp";
+    // Two eyes and OK, after a click on the background and one too close.
+    std::function<void(TNewFaceForm&)> user = [](TNewFaceForm& n) {
+        Headless::Press(n, TMouseButton::mbLeft, 2, 2);
+        EXPECT_EQ(n.Instructions->Caption, OnBackground);
+        Headless::Click(*n.OKButton);
+        EXPECT_EQ(n.Instructions->Caption, EyesFirst);
+        Headless::Press(n, TMouseButton::mbLeft, 28, 24);
+        Headless::Press(n, TMouseButton::mbLeft, 30, 30);
+        EXPECT_EQ(n.Instructions->Caption, TooClose);
+        Headless::Press(n, TMouseButton::mbLeft, 52, 24);
+        EXPECT_EQ(n.EyesPlaced(), 2);
+        Headless::PressKey(n, VK_PRIOR);
+        Headless::Click(*n.OKButton);
+    };
+};
+
+TEST_F(AddFaceTest, AFaceAddedFromAPictureShowsAndRemovingItGivesTheFileBack) {
+    TForm1& f = Start();
+    f.AddFace1Click(f.AddFace1);
+    ASSERT_EQ(f.FaceCount, 3);
+    EXPECT_EQ(f.CurrentFace, 2);
+    EXPECT_EQ(f.Select1->Items(2)->Caption, "Grandma Rose");
+    EXPECT_TRUE(f.Select1->Items(2)->Checked());
+    EXPECT_EQ(f.Select1->Items(3), f.N2);
+    EXPECT_TRUE(f.RemoveFace1->Visible);
+    EXPECT_EQ(f.RemoveFace1->Caption, "&Remove Grandma Rose...");
+    // Found in the folder it was started in, whatever the dialog did.
+    TIniFile ini(SettingsFile);
+    EXPECT_EQ(ini.ReadString("Settings", "Names", ""), "Round,Tall,Grandma Rose");
+    EXPECT_EQ(ini.ReadInteger("Grandma Rose", "Added", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("Grandma Rose", "Expr", 1), 0);
+    EXPECT_EQ(ini.ReadInteger("Grandma Rose", "Sep", 0), 12);
+
+    const TBitmap saved = LoadBmpFile("faces/2.bmp");
+    EXPECT_EQ(saved.Width, 77);  // cut to the face
+    EXPECT_EQ(saved.Pixel(0, saved.Height - 1), Key);
+    EXPECT_EQ(f.BoundsRect().Width(), 77);
+    const TPixelMask* region = Headless::WindowRegion(f.Handle());
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(region->Contains(38, 20));   // the skin
+    EXPECT_FALSE(region->Contains(38, 45));  // the mouth's hole
+    EXPECT_FALSE(region->Contains(0, 0));    // a corner outside the oval
+
+    Headless::SetMessageBoxAnswer(IDNO);
+    f.RemoveFace1Click(f.RemoveFace1);
+    EXPECT_EQ(f.FaceCount, 3);
+    Headless::SetMessageBoxAnswer(IDYES);
+    f.RemoveFace1Click(f.RemoveFace1);
+    EXPECT_EQ(f.FaceCount, 2);
+    EXPECT_EQ(f.CurrentFace, 0);
+    EXPECT_TRUE(f.Select1->Items(0)->Checked());
+    EXPECT_EQ(f.Select1->Items(2), f.N2);
+    EXPECT_FALSE(f.RemoveFace1->Visible);
+    std::string expected = Before;
+    expected.replace(expected.find("Guy=1"), 5, "Guy=0");
+    EXPECT_EQ(ReadIni(), expected);
+    EXPECT_EQ(FaceFiles(), (std::vector<std::string>{"0.bmp", "1.bmp"}));
+}
+
+TEST_F(AddFaceTest, NothingIsHalfAdded) {
+    const struct {
+        std::string why;
+        std::function<void()> arrange;
+        std::string message;  // part of the one message shown, empty for none
+    } cases[] = {
+        {"cancelled", [this] { user = [](TNewFaceForm& n) { Headless::Click(*n.CancelButton); }; }, ""},
+        {"the picture can't be written", [] { Headless::FailNextReplace("The disk is full", ".\\faces\\2.bmp"); },
+         "The disk is full"},
+        {"the settings can't be written", [] { Headless::FailNextReplace("The disk is full", SettingsFile); },
+         "The disk is full"},
+        {"not a picture", [this] { folder.Write("pictures/notes.bmp", "shopping list"), chosen = "notes.bmp"; },
+         "notes.bmp"},
+        {"all background",
+         [this] {
+             TBitmap b = OvalFace();
+             b.Pixels.assign(b.Pixels.size(), Key);
+             folder.Write("pictures/empty.bmp", EncodeBmp24(b));
+             chosen = "empty.bmp";
+         },
+         "the whole picture is background"},
+        {"a face too small",
+         [this] {
+             TBitmap b = OvalFace();
+             b.Pixels.assign(b.Pixels.size(), Key);
+             for (int y = 10; y < 25; ++y)
+                 for (int x = 10; x < 40; ++x) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
+             folder.Write("pictures/tiny.bmp", EncodeBmp24(b));
+             chosen = "tiny.bmp";
+         },
+         "the face is only 30 x 15 pixels"},
+        {"the settings file would pass its limit", [this] { Ini(NearlyFull()); }, "it would grow past 16777216 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Ini(Before);
+        c.arrange();
+        const std::string before = ReadIni();
+        TForm1& f = Start();
+        Headless::ClearLog();
+        f.AddFace1Click(f.AddFace1);
+        EXPECT_EQ(f.FaceCount, 2);
+        EXPECT_EQ(f.CurrentFace, 1);
+        EXPECT_TRUE(ReadIni() == before);
+        EXPECT_EQ(FaceFiles(), (std::vector<std::string>{"0.bmp", "1.bmp"}));
+        const auto boxes = MessageBoxes();
+        if (c.message.empty()) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+        }
+        chosen = "Grandma Rose.bmp";
+        user = [](TNewFaceForm& n) {
+            Headless::Press(n, TMouseButton::mbLeft, 28, 24);
+            Headless::Press(n, TMouseButton::mbLeft, 52, 24);
+            Headless::Click(*n.OKButton);
+        };
+    }
+}
+
+TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
+    Ini("[Settings]\r\nGuy=1\r\nNames=Round,Mine,Tall\r\n\r\n[Round]\r\nSep=7\r\n[Mine]\r\nSep=7\r\nAdded=1\r\n"
+        "[Tall]\r\nSep=7\r\n");
+    Picture(1, 30, 40, 0x102030);
+    Picture(2, 50, 60, 0x405060);
+    TForm1& f = Start();
+    EXPECT_TRUE(f.RemoveFace1->Visible);
+    Headless::SetMessageBoxAnswer(IDYES);
+    f.RemoveFace1Click(f.RemoveFace1);
+    EXPECT_EQ(ReadIni(), "[Settings]\r\nGuy=0\r\nNames=Round,Tall\r\n\r\n[Round]\r\nSep=7\r\n[Tall]\r\nSep=7\r\n");
+    EXPECT_EQ(FaceFiles(), (std::vector<std::string>{"0.bmp", "1.bmp"}));
+    EXPECT_EQ(LoadBmpFile("faces/1.bmp").Pixel(0, 0), 0x405060u);
+    EXPECT_EQ(f.Select1->Items(1)->Caption, "Tall");
+    // A shipped face has no remove item.
+    f.GuyClick(f.Select1->Items(1));
+    EXPECT_FALSE(f.RemoveFace1->Visible);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include "config/NewFace.h"
+#include "config/Settings.h"
+#include "newface/FacePicture.h"
+#include "newface/NewFaceForm.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/Picture.h"
+#include "platform/ShellLinkObject.h"
+#include "window/Divo.h"
+
+namespace {
+
+std::string FacePicturePath(std::int32_t Number) { return ".\\faces\\" + std::to_string(Number) + ".bmp"; }
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The file's name without its folder and extension.
+std::string Stem(const std::string& FileName) {
+    std::string name = FileName.substr(FileName.find_last_of("\\/:") + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool IsJpegName(const std::string& FileName) {
+    const std::string n = Lower(FileName);
+    for (const char* ext : {".jpg", ".jpeg", ".jpe", ".jfif"})
+        if (n.ends_with(ext)) return true;
+    return false;
+}
+
+}  // namespace
+
+void TForm1::AddFace1Click(TObject*) {
+    // Asked again while the window is open (from the tray, say): that window comes to the front.
+    if (NewFaceForm1) {
+        NewFaceForm1->ShowModal();
+        return;
+    }
+    if (FAddingFace) return;
+    FAddingFace = true;
+    try {
+        OpenDialog1->Title = "Add a face from a picture";
+        OpenDialog1->Filter = "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All files (*.*)|*.*";
+        if (OpenDialog1->Execute()) AddFaceFromPicture(OpenDialog1->FileName);
+    } catch (...) {
+        FAddingFace = false;
+        throw;
+    }
+    FAddingFace = false;
+}
+
+bool TForm1::AddFaceFromPicture(const std::string& FileName) {
+    TIniFile ini(SettingsFile);
+    if (!SettingsReadable(ini)) {
+        ShowMessage(AsSentence(SettingsReadFailure) + "\nNo face can be added while it can't be read.");
+        return false;
+    }
+    TFacePicture picture;
+    try {
+        const TBitmap bitmap = LoadPictureFile(FileName);
+        picture =
+            PrepareFacePicture(bitmap, IsJpegName(FileName) && bitmap.Alpha.empty() ? JpegTolerance : 0, FileName);
+    } catch (const Exception& e) {
+        ShowMessage(e.Message());
+        return false;
+    }
+    TNewFace face;
+    {
+        NewFaceForm1 = Create<TNewFaceForm>(this);
+        struct TFree {
+            TForm1& f;
+            ~TFree() {
+                f.FreeComponent(f.NewFaceForm1);
+                f.NewFaceForm1 = nullptr;
+            }
+        } free{*this};
+        NewFaceForm1->Prepare(picture.Picture, picture.Fill, picture.Outline.PiecesLeftOut,
+                              CleanFaceName(Stem(FileName)));
+        if (NewFaceForm1->ShowModal() != mrOk) return false;
+        face = NewFaceForm1->Chosen();
+    }
+    face.Name = UniqueFaceName(CleanFaceName(face.Name), [&](const std::string& name) {
+        if (SameFaceName(name, SettingsSection) || ini.SectionExists(name)) return true;
+        for (int i = 0; i < NamesList->Lines.Count(); ++i)
+            if (SameFaceName(NamesList->Lines[i], name)) return true;
+        return false;
+    });
+    face.Outline = picture.Outline.Polygons;
+    return SaveNewFace(ini, KeyedFacePicture(picture), face);
+}
+
+// The picture first, then the settings file; if that fails the picture goes again.
+bool TForm1::SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& NewFace) {
+    const std::int32_t number = FaceCount;
+    const std::string path = FacePicturePath(number);
+    if (FileExists(path)) {
+        ShowMessage("Can't add the face: " + path + " is there already and belongs to no face in " + SettingsFile +
+                    ".\nMove it away, then add the face again.");
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = EncodeBmp24(Picture);
+    try {
+        ReplaceFileContents(path, std::string(bytes.begin(), bytes.end()));
+    } catch (const EOSError& e) {
+        ShowMessage(e.Message());
+        return false;
+    }
+    try {
+        Ini.Apply(AddFaceChanges(Ini.ReadString(SettingsSection, "Names", ""), NewFace));
+    } catch (const EIniFileException& e) {
+        DeleteFile(path);
+        ShowMessage(e.Message());
+        return false;
+    }
+    NamesList->Lines.Add(NewFace.Name);
+    FaceCount = NamesList->Lines.Count();
+    AddFaceItem(number);
+    Select1->Items(number)->SetChecked(true);
+    SelectFace(number);
+    return true;
+}
+
+void TForm1::RemoveFace1Click(TObject*) {
+    if (FAddingFace || NewFaceForm1) return;
+    RemoveFace(CurrentFace);
+}
+
+bool TForm1::RemoveFace(std::int32_t Number) {
+    TIniFile ini(SettingsFile);
+    if (Number <= 0 || Number >= FaceCount || !SettingsReadable(ini)) return false;
+    const std::string name = NamesList->Lines[Number];
+    if (ini.ReadInteger(name, AddedKey, 0) != 1) return false;
+    const std::string path = FacePicturePath(Number);
+    if (Application->MessageBox(
+            "Remove the face \"" + name + "\"?\nIts picture " + path.substr(2) + " will be deleted.",
+            Application->Title, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    // Kept aside until the settings file no longer names the face, so a failure loses nothing.
+    const std::string aside = path + ".removed";
+    const bool hadPicture = FileExists(path);
+    if (hadPicture && !RenameFile(path, aside)) {
+        ShowMessage("Can't remove " + path + ": " + LastSystemErrorText());
+        return false;
+    }
+    try {
+        ini.Apply(
+            {TIniChange::Write(SettingsSection, "Names",
+                               NamesWithout(ini.ReadString(SettingsSection, "Names", ""), static_cast<size_t>(Number))),
+             TIniChange::Write(SettingsSection, "Guy", "0"), TIniChange::Erase(name)});
+    } catch (const EIniFileException& e) {
+        if (hadPicture) RenameFile(aside, path);
+        ShowMessage(e.Message());
+        return false;
+    }
+    // The pictures after it move down one, in step with the names.
+    for (std::int32_t i = Number + 1; i < FaceCount; ++i)
+        if (!RenameFile(FacePicturePath(i), FacePicturePath(i - 1)))
+            ShowMessage("Can't rename " + FacePicturePath(i) + " to " + FacePicturePath(i - 1) + ": " +
+                        LastSystemErrorText());
+    if (hadPicture) DeleteFile(aside);
+    RemoveFaceItem(Number);
+    Select1->Items(0)->SetChecked(true);
+    SelectFace(0);
+    return true;
+}
+
+void TForm1::AddFaceItem(std::int32_t Number) {
+    TMenuItem* item = Create<TMenuItem>(Select1);
+    item->Caption = NamesList->Lines[Number];
+    item->RadioItem = true;
+    item->GroupIndex = 0;
+    item->Tag = Number;
+    item->OnClick = [this](TObject* s) { GuyClick(s); };
+    Select1->Insert(Number, item);
+}
+
+void TForm1::RemoveFaceItem(std::int32_t Number) {
+    std::vector<std::string> names;
+    for (int i = 0; i < NamesList->Lines.Count(); ++i)
+        if (i != Number) names.push_back(NamesList->Lines[i]);
+    NamesList->Lines.Clear();
+    for (const std::string& n : names) NamesList->Lines.Add(n);
+    FaceCount = NamesList->Lines.Count();
+    for (std::int32_t i = Number; i < FaceCount; ++i) Select1->Items(i)->Caption = NamesList->Lines[i];
+    Select1->FreeComponent(Select1->Items(FaceCount));
+}
+
+void TForm1::UpdateRemoveItem() {
+    TIniFile ini(SettingsFile);
+    const bool added = CurrentFace > 0 && CurrentFace < FaceCount && SettingsState != TIniFileState::Unreadable &&
+                       ini.ReadInteger(NamesList->Lines[CurrentFace], AddedKey, 0) == 1;
+    RemoveFace1->Visible = added;
+    if (added) RemoveFace1->Caption = "&Remove " + NamesList->Lines[CurrentFace] + "...";
+}
