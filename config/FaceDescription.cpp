@@ -35,6 +35,9 @@ bool ReadFaceDescription(TIniFile& ini, const std::string& section, TFaceGeometr
     g.PupH = ini.ReadInteger(section, "PupH", 3);
     g.RightEyeY = g.LeftEyeY;
     g.HasExpressions = ini.ReadInteger(section, "Expr", 1) == 1;
+    g.EyeW = ini.ReadInteger(section, "EyeW", 0);
+    g.EyeH = ini.ReadInteger(section, "EyeH", 0);
+    g.Blink = ini.ReadInteger(section, "Blink", 0) == 1 && g.EyeW >= 1 && g.EyeH >= 1;
 
     const std::string numPoints = ini.ReadString(section, "NumPoints", "0");
     std::int32_t pointsPos = 1, countsPos = 1;

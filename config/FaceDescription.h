@@ -10,6 +10,7 @@
 std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos);
 
 // Fills Geometry from the face's section: outline polygons, eye centres, pupil reach and
-// size, expressions. Polygons beyond NumRegs keep what they held. False, with Geometry
-// untouched, when the file has no such section.
+// size, expressions, and the lids: Blink (1 means on, anything else off) with EyeW and EyeH
+// (default 0); a face whose EyeW or EyeH is below 1 does not blink. Polygons beyond NumRegs
+// keep what they held. False, with Geometry untouched, when the file has no such section.
 bool ReadFaceDescription(TIniFile& Ini, const std::string& Section, TFaceGeometry& Geometry);

@@ -1,10 +1,14 @@
 #include "tools/FaceCheck.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "config/FaceDescription.h"
+#include "config/Saturate.h"
 #include "config/Settings.h"
+#include "eyes/Blink.h"
 #include "eyes/Expressions.h"
 #include "eyes/Pupils.h"
 #include "platform/Bmp.h"
@@ -12,6 +16,7 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/PixelMask.h"
+#include "platform/Surface.h"
 
 namespace {
 
@@ -39,18 +44,46 @@ double Disagreement(const TBitmap& pic, const TPixelMask& outline) {
     return face ? double(wrong) / double(face) : 1.0;
 }
 
+// Where an eye's pupil rests, its middle: the centre of the eye's white and of its lid.
+TPoint Middle(const TFaceGeometry& g, int eye) {
+    const std::int64_t x = eye == 0 ? g.LeftEyeX : g.RightEyeX, y = eye == 0 ? g.LeftEyeY : g.RightEyeY;
+    return {Sat32(x + g.PupW / 2), Sat32(y + 7 + g.PupH / 2)};
+}
+
+// The pixels of the colour at an eye's middle joined to it side by side: the eye's white.
+TPixelMask WhiteRegion(const TBitmap& pic, TPoint middle) {
+    TPixelMask white(TRect{0, 0, pic.Width, pic.Height});
+    if (!white.Bounds().Contains(middle.x, middle.y)) return white;
+    const std::uint32_t colour = pic.Pixel(middle.x, middle.y);
+    std::vector<TPoint> todo = {middle};
+    white.Set(middle.x, middle.y, true);
+    while (!todo.empty()) {
+        const TPoint p = todo.back();
+        todo.pop_back();
+        for (const TPoint q : {TPoint{p.x + 1, p.y}, TPoint{p.x - 1, p.y}, TPoint{p.x, p.y + 1}, TPoint{p.x, p.y - 1}})
+            if (white.Bounds().Contains(q.x, q.y) && !white.Contains(q.x, q.y) && pic.Pixel(q.x, q.y) == colour) {
+                white.Set(q.x, q.y, true);
+                todo.push_back(q);
+            }
+    }
+    return white;
+}
+
+std::int32_t Width(const TPixelMask& m) {
+    std::int32_t lo = m.Bounds().Right, hi = m.Bounds().Left - 1;
+    for (std::int32_t y = m.Bounds().Top; y < m.Bounds().Bottom; ++y)
+        for (std::int32_t x = m.Bounds().Left; x < m.Bounds().Right; ++x)
+            if (m.Contains(x, y)) lo = std::min(lo, x), hi = std::max(hi, x);
+    return std::max(hi - lo + 1, 0);
+}
+
 // Cursor positions far and near, with the window at a fixed place.
-int PupilEscapes(const TBitmap& pic, const TFaceGeometry& g) {
+int PupilEscapes(const TFaceGeometry& g, const TPixelMask (&whites)[2]) {
     const std::int32_t left = 400, top = 300;
-    auto white = [&](std::int32_t eyeX, std::int32_t eyeY) {
-        const std::int32_t cx = eyeX + g.PupW / 2, cy = eyeY + 7 + g.PupH / 2;
-        return cx >= 0 && cy >= 0 && cx < pic.Width && cy < pic.Height ? pic.Pixel(cx, cy) : 0xFFFFFFFFu;
-    };
-    const std::uint32_t whiteL = white(g.LeftEyeX, g.LeftEyeY), whiteR = white(g.RightEyeX, g.RightEyeY);
-    auto inside = [&](std::int32_t bx, std::int32_t by, std::uint32_t colour) {
+    auto inside = [&](std::int32_t bx, std::int32_t by, const TPixelMask& white) {
         for (std::int32_t y = by; y < by + g.PupH; ++y)
             for (std::int32_t x = bx; x < bx + g.PupW; ++x)
-                if (x < 0 || y < 0 || x >= pic.Width || y >= pic.Height || pic.Pixel(x, y) != colour) return false;
+                if (!white.Contains(x, y)) return false;
         return true;
     };
     std::vector<TPoint> cursors;
@@ -62,9 +95,68 @@ int PupilEscapes(const TBitmap& pic, const TFaceGeometry& g) {
     int escapes = 0;
     for (const TPoint& c : cursors) {
         const TPupilPlacement p = PlacePupils(c.x, c.y, left, top, g);
-        escapes += !inside(p.Left1, p.Top1, whiteL) || !inside(p.Left2, p.Top2, whiteR);
+        escapes += !inside(p.Left1, p.Top1, whites[0]) || !inside(p.Left2, p.Top2, whites[1]);
     }
     return escapes;
+}
+
+// Each pupil's distance between a cursor far to the left and one far to the right at eye
+// height, over its eye's width (EyeW when given, else its white's): the lesser eye's share.
+double PupilTravel(const TFaceGeometry& g, const TPixelMask (&whites)[2]) {
+    const std::int32_t left = 400, top = 300, y = Sat32(std::int64_t(top) + g.LeftEyeY);
+    const TPupilPlacement far[2] = {PlacePupils(std::numeric_limits<std::int32_t>::min(), y, left, top, g),
+                                    PlacePupils(std::numeric_limits<std::int32_t>::max(), y, left, top, g)};
+    double least = std::numeric_limits<double>::infinity();
+    for (int eye = 0; eye < 2; ++eye) {
+        const std::int64_t travel =
+            eye == 0 ? std::int64_t(far[1].Left1) - far[0].Left1 : std::int64_t(far[1].Left2) - far[0].Left2;
+        const std::int32_t width = g.EyeW > 0 ? g.EyeW : Width(whites[eye]);
+        least = std::min(least, width > 0 ? double(travel) / double(width) : 0.0);
+    }
+    return least;
+}
+
+// Where a blinking face's lids miss their whites or leave the face; each lid is the ellipse
+// TSurface::FillEllipse draws in its EyeBox.
+std::vector<std::string> LidFaults(const TBitmap& pic, const TPixelMask& outline, const TFaceGeometry& g,
+                                   const TPixelMask (&whites)[2]) {
+    const std::uint32_t background = pic.Pixel(0, 0);
+    auto at = [](TPoint p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; };
+    std::vector<std::string> faults;
+    for (int eye = 0; eye < 2; ++eye) {
+        const std::string lid = eye == 0 ? "left lid" : "right lid";
+        const TRect box = EyeBox(g, eye);
+        if (box.Width() > pic.Width || box.Height() > pic.Height) {
+            faults.push_back(lid + " of " + std::to_string(g.EyeW) + "x" + std::to_string(g.EyeH) +
+                             " is larger than the picture");
+            continue;
+        }
+        TSurface drawn;
+        drawn.Resize(box.Width(), box.Height());
+        drawn.FillEllipse(drawn.Bounds(), 1, drawn.Bounds());
+        auto covers = [&](std::int32_t x, std::int32_t y) {
+            return box.Contains(x, y) && drawn.Pixel(x - box.Left, y - box.Top) == 1;
+        };
+        long off = 0, bare = 0;
+        TPoint firstOff, firstBare;
+        for (std::int32_t y = 0; y < box.Height(); ++y)
+            for (std::int32_t x = 0; x < box.Width(); ++x) {
+                const std::int32_t px = box.Left + x, py = box.Top + y;
+                const bool onFace = px >= 0 && py >= 0 && px < pic.Width && py < pic.Height &&
+                                    outline.Contains(px, py) && pic.Pixel(px, py) != background;
+                if (drawn.Pixel(x, y) == 1 && !onFace && !off++) firstOff = {px, py};
+            }
+        for (std::int32_t y = 0; y < pic.Height; ++y)
+            for (std::int32_t x = 0; x < pic.Width; ++x)
+                if (whites[eye].Contains(x, y) && !covers(x, y) && !bare++) firstBare = {x, y};
+        if (bare)
+            faults.push_back(lid + " leaves " + std::to_string(bare) + " pixels of its white uncovered, the first at " +
+                             at(firstBare));
+        if (off)
+            faults.push_back(lid + " has " + std::to_string(off) + " pixels off the face, the first at " +
+                             at(firstOff));
+    }
+    return faults;
 }
 
 // An overlay picture as the face window loads it, and whether it leaves out its background.
@@ -150,7 +242,10 @@ TFaceReport CheckFace(TIniFile& ini, const std::string& name, int number, TFaceG
     }
     const TPixelMask outline = Outline(g, pic.Width, pic.Height);
     r.OutlineDisagreement = Disagreement(pic, outline);
-    r.PupilEscapes = PupilEscapes(pic, g);
+    const TPixelMask whites[2] = {WhiteRegion(pic, Middle(g, 0)), WhiteRegion(pic, Middle(g, 1))};
+    r.PupilEscapes = PupilEscapes(g, whites);
+    r.PupilTravel = PupilTravel(g, whites);
+    if (g.Blink) r.LidFaults = LidFaults(pic, outline, g, whites);
     if (g.HasExpressions) r.OverlaysOffSkin = OverlaysOffSkin(pic, outline, g, number, overlays);
     return r;
 }

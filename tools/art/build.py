@@ -17,6 +17,8 @@ from palette import BACKGROUND
 
 WINDOW_X, WINDOW_Y = 200, 150
 PARAM_KEYS = ['Sep', 'CenterX', 'CenterY', 'Dim', 'Dim2', 'DimY', 'PupW', 'PupH', 'Expr']
+# Every shipped face blinks; its lids' size goes after the keys the program read before.
+BLINK_KEYS = ['EyeW', 'EyeH']
 
 
 def face_mask(rows):
@@ -34,6 +36,9 @@ def ini_text(entries):
         lines.append('NumPoints=' + ','.join(str(len(p)) for p in polys))
         lines.append('PointList=' + ','.join('%d,%d' % pt for poly in polys for pt in poly))
         for key in PARAM_KEYS:
+            lines.append('%s=%d' % (key, face.params[key]))
+        lines.append('Blink=1')
+        for key in BLINK_KEYS:
             lines.append('%s=%d' % (key, face.params[key]))
         lines.append('')
     return '\n'.join(lines)

@@ -14,9 +14,12 @@ import geometry
 import overlays
 import trace
 from geometry import OVERLAYS
-from palette import EYE_WHITE, SILVER, SKIN, WHITE
+from palette import SILVER, SKIN, WHITE
 
 MAX_NAME = 31
+KEY_ORDER = ['NumRegs', 'NumPoints', 'PointList', 'Sep', 'CenterX', 'CenterY', 'Dim', 'Dim2', 'DimY',
+             'PupW', 'PupH', 'Expr', 'Blink', 'EyeW', 'EyeH']
+MIN_TRAVEL = 0.4
 
 
 def read_ini(path):
@@ -29,10 +32,14 @@ def read_ini(path):
 def parse_face(cp, name):
     sec = cp[name]
     p = {k: int(sec[k]) for k in ('Sep', 'CenterX', 'CenterY', 'Dim', 'Dim2', 'DimY',
-                                  'PupW', 'PupH', 'Expr', 'NumRegs')}
+                                  'PupW', 'PupH', 'Expr', 'NumRegs', 'Blink', 'EyeW', 'EyeH')}
     counts = [int(v) for v in sec['NumPoints'].split(',')]
     values = sec['PointList'].split(',')
     problems = []
+    if list(sec) != KEY_ORDER:
+        problems.append('keys %s, expected %s' % (','.join(sec), ','.join(KEY_ORDER)))
+    if p['Blink'] != 1 or p['EyeW'] < 1 or p['EyeH'] < 1:
+        problems.append('does not blink (Blink=%d, EyeW=%d, EyeH=%d)' % (p['Blink'], p['EyeW'], p['EyeH']))
     if not 1 <= p['NumRegs'] <= 4 or len(counts) != p['NumRegs']:
         problems.append('NumRegs %d with %d counts' % (p['NumRegs'], len(counts)))
     if any(not 3 <= n <= 200 for n in counts):
@@ -48,24 +55,55 @@ def parse_face(cp, name):
     return p, polys, problems
 
 
+def white_region(rows, start):
+    """Pixels of the colour at start joined to it side by side: an eye's white."""
+    height, width = len(rows), len(rows[0])
+    x, y = start
+    if not (0 <= x < width and 0 <= y < height):
+        return set()
+    colour, seen, todo = rows[y][x], {start}, [start]
+    while todo:
+        x, y = todo.pop()
+        for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if q not in seen and 0 <= q[0] < width and 0 <= q[1] < height and rows[q[1]][q[0]] == colour:
+                seen.add(q)
+                todo.append(q)
+    return seen
+
+
 def check_pupils(p, rows, region):
+    """Every place a pupil's box can take lies on its white, and its ellipse in the window."""
     problems = []
     lx, rx, _ = geometry.eyes(p)
     for label, side, ex in (('left', -1, lx), ('right', 1, rx)):
-        x0, y0, x1, y1 = geometry.pupil_box(p, ex)
-        for y in range(y0 - 1, y1 + 2):
-            for x in range(x0 - 1, x1 + 2):
-                if not (0 <= y < len(rows) and 0 <= x < len(rows[0])) or rows[y][x] != EYE_WHITE:
-                    problems.append('%s eye: pupil box + margin leaves the white at (%d,%d)'
-                                    % (label, x, y))
-                    break
-            else:
-                continue
-            break
+        white = white_region(rows, geometry.eye_middle(p, ex))
+        off = geometry.pupil_boxes(p, ex, side) - white
+        if off:
+            problems.append('%s eye: a pupil box leaves the white at %s' % (label, sorted(off)[0]))
         for h, v in geometry.pupil_offsets(p, side):
             if not geometry.pupil_pixels(p, ex, h, v) <= region:
                 problems.append('%s pupil at h=%d v=%d is outside the window' % (label, h, v))
                 break
+    return problems
+
+
+def check_lids(p, rows, region):
+    """Each lid covers its white and lies on the face; the pupils cross 40% of the lid."""
+    problems = []
+    lx, rx, _ = geometry.eyes(p)
+    background = rows[0][0]
+    height, width = len(rows), len(rows[0])
+    for label, ex in (('left', lx), ('right', rx)):
+        lid = geometry.ellipse_pixels(geometry.eye_box(p, ex))
+        bare = white_region(rows, geometry.eye_middle(p, ex)) - lid
+        off = {(x, y) for x, y in lid if not (0 <= x < width and 0 <= y < height) or (x, y) not in region
+               or rows[y][x] == background}
+        if bare:
+            problems.append('%s lid leaves %d pixels of the white bare, e.g. %s' % (label, len(bare), sorted(bare)[0]))
+        if off:
+            problems.append('%s lid has %d pixels off the face, e.g. %s' % (label, len(off), sorted(off)[0]))
+    if geometry.travel(p) < MIN_TRAVEL * p['EyeW']:
+        problems.append('pupils travel %d of %d pixels' % (geometry.travel(p), p['EyeW']))
     return problems
 
 
@@ -150,8 +188,8 @@ def main(root):
     names = cp['Settings']['Names'].split(',')
     if len(names) < 8:
         problems.append('only %d faces' % len(names))
-    print('%-3s %-8s %-8s %-5s %-10s %-30s %-7s %s' % ('#', 'name', 'size', 'Expr', 'polygons',
-                                                     'outline error', 'pupils', 'overlays'))
+    print('%-3s %-8s %-8s %-5s %-10s %-30s %-7s %-7s %s' % ('#', 'name', 'size', 'Expr', 'polygons',
+                                                          'outline error', 'travel', 'pupils', 'overlays'))
     for number, name in enumerate(names):
         face_problems = []
         if len(name) > MAX_NAME or name != name.strip() or not name:
@@ -167,13 +205,14 @@ def main(root):
         error = 100.0 * (fringe + cut) / len(mask)
         if error >= 0.5 or fringe:
             face_problems.append('outline off by %d background + %d face pixels' % (fringe, cut))
-        pupil_problems = check_pupils(p, rows, region)
+        pupil_problems = check_pupils(p, rows, region) + check_lids(p, rows, region)
         overlay_problems = check_overlays(p, number, rows, region, pics) if p['Expr'] else []
         face_problems += pupil_problems + overlay_problems
-        print('%-3d %-8s %-8s %-5d %-10s %-30s %-7s %s' % (
+        print('%-3d %-8s %-8s %-5d %-10s %-30s %-7s %-7s %s' % (
             number, name, '%dx%d' % (width, height), p['Expr'],
             ','.join(str(len(q)) for q in polys),
             '%.3f%% (%d in, %d out of %d)' % (error, fringe, cut, len(mask)),
+            '%d%%' % (100 * geometry.travel(p) // max(p['EyeW'], 1)),
             'bad' if pupil_problems else 'ok',
             '-' if not p['Expr'] else 'bad' if overlay_problems else 'on skin'))
         for fp in face_problems:

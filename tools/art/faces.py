@@ -9,16 +9,20 @@ from heads import draw_head, paint_whites
 from palette import (BACKGROUND, CHEEK, EYE_WHITE, GLINT, GOLD_GLINT, HAIR, HIGHLIGHT, NOSE, OUT,
                      RED, RED_DARK, SKIN, SKIN_SHADE, WHITE)
 
-# Eye parameters shared by the faces with expressions: close-set eyes, small reach.
-CLOSE_EYES = dict(Sep=7, Dim=3, Dim2=2, DimY=3, PupW=4, PupH=5, EyeSlackY=1.6)
+# The faces with expressions have close-set eyes (the overlays sit at fixed places beside
+# them): 12 pixels of white each, 7 of them for the pupil to travel.
+CLOSE_EYES = dict(Sep=7, Dim=4, Dim2=3, PupW=4, EyeW=12)
 
 
 class Face:
-    def __init__(self, name, size, params, draw):
+    """lid: the colour drawn just above each eye, which the program takes for its lids."""
+
+    def __init__(self, name, size, params, draw, lid=SKIN):
         self.name = name
         self.size = size
         self.params = params
         self.draw = draw
+        self.lid = lid
 
     def render(self, number):
         c = Canvas(self.size[0], self.size[1], BACKGROUND)
@@ -51,16 +55,41 @@ def fill_pinholes(c, largest=24):
                 c.paint(set(comp), OUT)
 
 
-def eye_pair(c, p, white=EYE_WHITE, rim=OUT):
-    """Both eye whites with a dark rim. Eyes that would touch are flattened against
-    each other, leaving a 2-pixel rim between them."""
+def in_almond(box, x, y, tilt, sharp=0.75, slack=1.0):
+    """Whether pixel (x, y) is inside a lens with pointed ends spanning box (sharp 0.5 is an
+    ellipse, 1 a pointed lens); tilt lifts the outer end (its sign says which end is outer)."""
+    left, top, right, bottom = box
+    a, b = (right - left) / 2.0, (bottom - top) / 2.0 + slack
+    u = (x + 0.5 - (left + a)) / a
+    if abs(u) >= 1.0:
+        return False
+    yc = (top + bottom) / 2.0 - tilt * u * b
+    return abs(y + 0.5 - yc) <= b * (1.0 - u * u) ** sharp
+
+
+def eye_whites(p, shape='oval', tilt=0.0, sharp=0.75, slack=1.0):
+    """Both whites, each inside the ellipse of its lid (so a lid covers its white) and cut to
+    the eye's shape, with a rim's room between them. Fails when a pupil could leave one."""
     lx, rx, _ = geometry.eyes(p)
-    mid = p['CenterX'] + p['PupW'] / 2.0
+    mid = (geometry.eye_middle(p, lx)[0] + geometry.eye_middle(p, rx)[0]) / 2.0 + 0.5
     whites = []
     for side, ex in ((-1, lx), (1, rx)):
-        cx, cy, a, b = geometry.eye_white_geometry(p, ex)
-        m = c.mask(superellipse(cx, cy, a, b, p.get('EyeRound', 2.0)))
-        whites.append({(x, y) for x, y in m if side * (x + 0.5 - mid) > 1.0})
+        box = geometry.eye_box(p, ex)
+        m = geometry.ellipse_pixels(box)
+        if shape == 'almond':
+            m = {(x, y) for x, y in m if in_almond(box, x, y, -side * tilt, sharp, slack)}
+        m = {(x, y) for x, y in m if side * (x + 0.5 - mid) > 0.5}
+        missing = geometry.pupil_boxes(p, ex, side) - m
+        if missing:
+            raise ValueError('a pupil leaves the %s white at %s' % ('left' if side < 0 else 'right',
+                                                                     sorted(missing)[0]))
+        whites.append(m)
+    return whites
+
+
+def eye_pair(c, p, white=EYE_WHITE, rim=OUT, shape='oval', tilt=0.0, sharp=0.75, slack=1.0):
+    """Both eye whites with a dark rim."""
+    whites = eye_whites(p, shape, tilt, sharp, slack)
     paint_whites(c, whites, white, 1.5, rim)
     return whites
 
@@ -142,7 +171,7 @@ def draw_longo(c, p):
     cy = ey + 14
     head = superellipse(hx, cy, 34, 57, 2.3)
     draw_head(c, head, hx, ear=(33, ey + 16, 6, 11), shade=((34, ey + 10), (37, ey + 16), (34, ey + 23)))
-    hair, hair_light = (74, 54, 44), (126, 100, 84)
+    hair, hair_light = (34, 36, 52), (96, 108, 150)
     top = cy - 57
     # Pompadour: a hair cap with a high hairline and a wave rolling up over the front.
     cap = head & Shape(lambda x, y: y < ey - 22 + 0.011 * (x - hx) ** 2, head.box)
@@ -199,7 +228,7 @@ def draw_pirate(c, p):
     hx, ey = head_centre(p)
     cy = ey + 11
     head = ellipse(hx, cy, 35, 36)
-    red, dots = (198, 40, 44), (255, 244, 236)
+    red, dots = (40, 74, 156), (250, 250, 244)
     knot_x, knot_y = hx - 31, ey - 16
     # Bandana tails behind everything.
     for tail in ([(knot_x, knot_y), (knot_x - 12, knot_y + 6), (knot_x - 17, knot_y + 17)],
@@ -225,10 +254,10 @@ def draw_pirate(c, p):
                  (hx + 8, ey - 18), (hx - 26, ey - 20), (hx + 20, ey - 29)):
         c.paint(c.mask(ellipse(x, y, 1.5, 1.5)) & cloth, dots)
     c.draw(ellipse(knot_x, knot_y, 5, 4.5), red, OUT, 1.5)
-    eye_pair(c, p)
+    eye_pair(c, p, shape='almond')
     button_nose(c, hx, ey + 23.5, 3.8, 2.8)
     # Stubble on the chin and jaw.
-    stubble = (214, 190, 120)
+    stubble = (176, 150, 96)
     for k in range(60):
         a = math.pi * (0.12 + 0.76 * ((k * 0.618034) % 1.0))
         r = 0.78 + 0.16 * ((k * 0.414214) % 1.0)
@@ -272,7 +301,7 @@ def draw_angel(c, p):
     c.paint(ellipse(hx, halo_y + 0.5, 14.5, 2.5), BACKGROUND)
     c.paint(stroke(bezier((hx - 14, halo_y - 3.5), (hx, halo_y - 6.5), (hx + 10, halo_y - 4.5)), 0.5),
             GOLD_GLINT)
-    eye_pair(c, p)
+    eye_pair(c, p, white=(176, 218, 255), rim=(40, 60, 120))
     cheeks(c, p, dx=20, dy=20, rx=5.5, ry=3.4, colour=(255, 186, 160))
     button_nose(c, hx, ey + 23.5, 3.0, 2.5)
 
@@ -281,7 +310,7 @@ def draw_angel(c, p):
 def draw_kitty(c, p):
     hx, ey = head_centre(p)
     cy = ey + 12
-    stripe, pink = (236, 150, 58), (246, 168, 160)
+    stripe, pink = (222, 122, 40), (246, 150, 150)
     for sx in (-1, 1):
         outer = polygon([(hx + sx * 14, cy - 30), (hx + sx * 36, cy - 48), (hx + sx * 38, cy - 14)])
         c.draw(outer, SKIN, OUT, 2)
@@ -299,7 +328,7 @@ def draw_kitty(c, p):
     for sx in (-1, 1):
         for dy in (14, 21):
             c.paint(stroke([(hx + sx * 39, cy + dy - 3), (hx + sx * 31, cy + dy)], 1.6, 0.6), stripe)
-    eye_pair(c, p)
+    eye_pair(c, p, white=(196, 232, 92), rim=(60, 40, 20), shape='almond', tilt=0.1, sharp=0.5, slack=2.0)
     c.draw(polygon([(hx - 3.5, ey + 22.5), (hx + 3.5, ey + 22.5), (hx, ey + 26.6)]), pink, OUT, 1)
     for sx in (-1, 1):
         for dy, slope in ((24, -4), (28, 0), (32, 4)):
@@ -336,20 +365,31 @@ def draw_chatty(c, p):
                   rect(tx + 12, ty + 4, tx + 14, ty + 12), rect(tx + 12, ty, tx + 14, ty + 2),
                   rect(tx + 17, ty, tx + 19, ty + 8), rect(tx + 17, ty + 10, tx + 19, ty + 12)):
         c.paint(shape, ink)
-    eye_pair(c, p)
+    whites = eye_pair(c, p, shape='almond')
+    for side, white in ((-1, whites[0]), (1, whites[1])):
+        # Two lashes off the outer corner.
+        x = min(x for x, _ in white) if side < 0 else max(x for x, _ in white)
+        y = min(y for px, y in white if px == x)
+        for k in range(2):
+            c.paint(stroke([(x + 0.5 + side * 1.5, y - 0.5 - 2 * k), (x + 0.5 + side * (3.5 + k), y - 2.5 - 2.5 * k)],
+                           0.55), OUT)
+    c.draw(ellipse(hx + 22, ey - 18, 4.5, 3.5) | ellipse(hx + 30, ey - 17, 4.5, 3.5), (226, 60, 150), OUT, 1)
     cheeks(c, p, colour=(255, 190, 156))
     button_nose(c, hx, ey + 23.5)
 
 
 # ---------------------------------------------------------------- Prof (glasses, no expressions)
+PROF_SKIN, PROF_SHADE = (132, 84, 56), (108, 66, 44)
+
+
 def draw_prof(c, p):
     lx, rx, ey = geometry.eyes(p)
     hx = p['CenterX'] + p['PupW'] / 2.0
     cy = ey + 8
-    grey, grey_dark = (230, 230, 236), (168, 168, 182)
-    frame, lens = (58, 42, 36), (240, 244, 232)
-    draw_head(c, ellipse(hx, cy, 38, 42), hx, ear=(38, ey + 14, 7, 10))
-    c.paint(stroke(bezier((hx - 20, cy - 32), (hx - 10, cy - 39), (hx + 1, cy - 38)), 1.3), HIGHLIGHT)
+    grey, grey_dark = (236, 236, 240), (170, 170, 184)
+    frame = (200, 150, 40)
+    draw_head(c, ellipse(hx, cy, 38, 42), hx, ear=(38, ey + 14, 7, 10), fill=PROF_SKIN)
+    c.paint(stroke(bezier((hx - 20, cy - 32), (hx - 10, cy - 39), (hx + 1, cy - 38)), 1.3), (168, 116, 84))
     for sx in (-1, 1):
         puffs = [(hx + sx * (34 + dx), ey + dy, r)
                  for dx, dy, r in ((0, -22, 5.5), (6, -17, 6), (9, -9, 6), (10, -1, 5), (3, -12, 6))]
@@ -360,30 +400,29 @@ def draw_prof(c, p):
                    for t in range(7)]
             c.paint(c.mask(stroke(arc, 0.5)) & inner, grey_dark)
     for sx in (-1, 1):
-        c.paint(ellipse(hx + sx * 27, ey + 24, 6, 3.4), CHEEK)
+        c.paint(ellipse(hx + sx * 27, ey + 24, 6, 3.4), (156, 92, 66))
+    # Round gold-rimmed glasses; the skin shows through them, so the lids take it.
     lenses = []
     for ex in (lx, rx):
-        cx, ecy, a, b = geometry.eye_white_geometry(p, ex)
-        lenses.append((cx, ecy, 12.5))
+        x0, y0, x1, y1 = geometry.eye_box(p, ex)
+        lenses.append(((x0 + x1) / 2.0, (y0 + y1) / 2.0, 11.5))
     for cx, ecy, r in lenses:
-        c.paint(ellipse(cx, ecy, r + 2, r + 2), frame)
-        c.paint(ellipse(cx, ecy, r, r), lens)
+        c.paint(ellipse(cx, ecy, r + 1.6, r + 1.6) - ellipse(cx, ecy, r, r), frame)
     (lcx, lcy, lr), (rcx, rcy, _) = lenses
     c.paint(stroke(bezier((lcx + lr, lcy - 2), (hx, lcy - 6), (rcx - lr, rcy - 2)), 1.1), frame)
     for sx, (cx, ecy, r) in ((-1, lenses[0]), (1, lenses[1])):
         c.paint(stroke([(cx + sx * (r + 1), ecy - 3), (hx + sx * 37, ecy - 5)], 1.0), frame)
     eye_pair(c, p)
     for cx, ecy, r in lenses:
-        glint = [(cx + r * 0.75 * math.cos(a / 10.0), ecy + r * 0.75 * math.sin(a / 10.0))
-                 for a in range(-28, -16)]
-        c.paint(stroke(glint, 0.5), WHITE)
+        glint = [(cx + r * 0.8 * math.cos(a / 10.0), ecy + r * 0.8 * math.sin(a / 10.0)) for a in range(-28, -21)]
+        c.paint(stroke(glint, 0.5), (226, 196, 170))
     for sx, (cx, ecy, r) in ((-1, lenses[0]), (1, lenses[1])):
         brow = stroke(bezier((cx - sx * 9, ecy - r - 3), (cx, ecy - r - 9), (cx + sx * 11, ecy - r - 4)),
                       2.8, 1.7)
         c.draw(brow, grey, OUT, 1)
     nose = ellipse(hx, ey + 25, 6, 5)
-    c.draw(nose, NOSE, OUT, 1.0)
-    c.paint(ellipse(hx - 2, ey + 23.5, 1.4, 1.1), GLINT)
+    c.draw(nose, (116, 70, 46), OUT, 1.0)
+    c.paint(ellipse(hx - 2, ey + 23.5, 1.4, 1.1), (176, 126, 94))
     tash = union(*[ellipse(hx + sx * 7, ey + 32, 9, 4.2) for sx in (-1, 1)])
     for sx in (-1, 1):
         tash = tash | stroke(bezier((hx + sx * 14, ey + 32), (hx + sx * 19, ey + 33), (hx + sx * 21, ey + 28)),
@@ -392,50 +431,77 @@ def draw_prof(c, p):
     for sx in (-1, 1):
         c.paint(stroke([(hx + sx * 3, ey + 31), (hx + sx * 11, ey + 33)], 0.45), grey_dark)
     c.draw(ellipse(hx, ey + 40, 5, 2.6) & Shape(lambda x, y: y > ey + 38.4, (0, 0, c.w, c.h)),
-           (150, 50, 50), OUT, 1)
+           (120, 36, 40), OUT, 1)
+    # A bow tie of green tweed under the chin.
+    bow_y = ey + 51.5
+    for sx in (-1, 1):
+        wing = polygon([(hx, bow_y), (hx + sx * 10, bow_y - 5), (hx + sx * 11, bow_y + 1), (hx + sx * 9, bow_y + 5.5)])
+        c.draw(wing, (60, 128, 84), OUT, 1.5)
+    c.draw(rounded_rect(hx - 3, bow_y - 3, hx + 3, bow_y + 3, 1.5), (60, 128, 84), OUT, 1)
 
 
 # ---------------------------------------------------------------- Robot (no expressions)
+STEEL, STEEL_DARK, STEEL_LIGHT = (150, 162, 176), (96, 106, 122), (226, 234, 242)
+SHUTTER = (118, 128, 144)  # the eye housings, which the lids take for shutters
+
+
+def rivet(c, x, y, r=2.2):
+    c.draw(ellipse(x, y, r, r), STEEL, STEEL_DARK, 1)
+    c.paint(rect(int(x - 1), int(y - 1), int(x), int(y)), STEEL_LIGHT)
+
+
 def draw_robot(c, p):
     lx, rx, ey = geometry.eyes(p)
     hx = p['CenterX'] + p['PupW'] / 2.0
-    metal, dark_metal, light_metal = (176, 188, 200), (120, 132, 148), (214, 224, 232)
-    top, bottom = ey - 24, ey + 52
-    c.draw(stroke([(hx, top - 14), (hx, top + 2)], 1.6), dark_metal, OUT, 1)
-    c.draw(ellipse(hx, top - 17, 5, 5), (226, 54, 48), OUT, 1.5)
-    c.paint(ellipse(hx - 1.5, top - 18.5, 1.4, 1.4), (255, 170, 160))
+    top, bottom = ey - 26, ey + 52
+    c.draw(stroke([(hx, top - 13), (hx, top + 2)], 1.6), STEEL_DARK, OUT, 1)
+    c.draw(ellipse(hx, top - 16, 5, 5), (226, 54, 48), OUT, 1.5)
+    c.paint(ellipse(hx - 1.5, top - 17.5, 1.4, 1.4), (255, 170, 160))
     for sx in (-1, 1):
-        c.draw(rounded_rect(hx + sx * 40 - 7, ey + 2, hx + sx * 40 + 7, ey + 26, 3), dark_metal, OUT, 1.5)
-        c.draw(rounded_rect(hx + sx * 46 - 3, ey + 8, hx + sx * 46 + 3, ey + 20, 1.5), metal, OUT, 1)
-    draw_head(c, rounded_rect(hx - 40, top, hx + 40, bottom, 12), fill=metal)
-    c.paint(stroke([(hx - 30, top + 4), (hx + 24, top + 4)], 0.7), light_metal)
-    c.paint(stroke([(hx - 36, top + 10), (hx - 36, bottom - 12)], 0.7), light_metal)
-    for x, y in ((hx - 33, top + 8), (hx + 33, top + 8), (hx - 33, bottom - 8), (hx + 33, bottom - 8)):
-        c.draw(ellipse(x, y, 2.2, 2.2), light_metal, dark_metal, 1)
+        c.draw(rounded_rect(hx + sx * 42 - 7, ey + 2, hx + sx * 42 + 7, ey + 28, 3), STEEL_DARK, OUT, 1.5)
+        c.draw(rounded_rect(hx + sx * 48 - 3, ey + 8, hx + sx * 48 + 3, ey + 22, 1.5), STEEL, OUT, 1)
+    head = rounded_rect(hx - 42, top, hx + 42, bottom, 12)
+    draw_head(c, head, fill=STEEL)
+    # Brushed-metal sheen: a bright band along the top, a darker one along the jaw.
+    inner = erode(c.mask(head), 2)
+    c.paint(c.mask(rect(hx - 38, top + 3, hx + 36, top + 5)) & inner, STEEL_LIGHT)
+    c.paint(c.mask(rect(hx - 38, top + 6, hx + 30, top + 7)) & inner, (196, 206, 218))
+    c.paint(c.mask(rect(hx - 39, bottom - 7, hx + 39, bottom - 2)) & inner, (128, 140, 154))
+    c.paint(c.mask(stroke([(hx - 37, top + 12), (hx - 37, bottom - 14)], 0.7)) & inner, STEEL_LIGHT)
+    c.paint(stroke([(hx - 40, ey + 20), (hx + 40, ey + 20)], 0.5), STEEL_DARK)
+    for x, y in ((hx - 35, top + 9), (hx + 35, top + 9), (hx - 35, bottom - 11), (hx + 35, bottom - 11),
+                 (hx - 35, ey + 20), (hx + 35, ey + 20)):
+        rivet(c, x, y)
     for ex in (lx, rx):
-        cx, ecy, a, b = geometry.eye_white_geometry(p, ex)
-        c.draw(superellipse(cx, ecy, a + 4, b + 4, 3.5), dark_metal, OUT, 1.5)
-    eye_pair(c, p)
-    grille = rounded_rect(hx - 16, ey + 32, hx + 16, ey + 44, 3)
+        x0, y0, x1, y1 = geometry.eye_box(p, ex)
+        cx, ecy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+        c.draw(ellipse(cx, ecy, (x1 - x0) / 2.0 + 5, (y1 - y0) / 2.0 + 5), SHUTTER, OUT, 1.5)
+        c.paint(stroke(bezier((cx - 9, ecy - 11), (cx - 4, ecy - 13.5), (cx + 3, ecy - 13)), 0.6), (176, 186, 200))
+    eye_pair(c, p, white=(120, 226, 250), rim=(30, 40, 56))
+    grille = rounded_rect(hx - 16, ey + 30, hx + 16, ey + 42, 3)
     c.draw(grille, (52, 60, 72), OUT, 1)
     for k in range(1, 8):
         x = hx - 16 + 4 * k
-        c.paint(rect(int(x), int(ey + 33), int(x) + 1, int(ey + 43)), (130, 150, 170))
-    c.draw(ellipse(hx - 28, ey + 33, 3, 3), (90, 220, 110), OUT, 1)
-    c.draw(ellipse(hx + 28, ey + 33, 3, 3), (255, 190, 60), OUT, 1)
+        c.paint(rect(int(x), int(ey + 31), int(x) + 1, int(ey + 41)), (130, 150, 170))
+    c.draw(ellipse(hx - 28, ey + 36, 3, 3), (90, 220, 110), OUT, 1)
+    c.draw(ellipse(hx + 28, ey + 36, 3, 3), (255, 190, 60), OUT, 1)
 
 
 FACES = [
-    Face('Divo', (98, 102), dict(CenterX=47, CenterY=43, Expr=1, **CLOSE_EYES), draw_divo),
-    Face('Longo', (84, 150), dict(CenterX=40, CenterY=70, Expr=1, Sep=8, Dim=3, Dim2=2, DimY=4,
-                                   PupW=4, PupH=5, EyeSlackX=0.9), draw_longo),
-    Face('Wido', (170, 104), dict(CenterX=84, CenterY=48, Expr=1, **CLOSE_EYES), draw_wido),
-    Face('Pirate', (124, 104), dict(CenterX=68, CenterY=42, Expr=1, **CLOSE_EYES), draw_pirate),
-    Face('Angel', (96, 128), dict(CenterX=47, CenterY=70, Expr=1, **CLOSE_EYES), draw_angel),
-    Face('Kitty', (124, 104), dict(CenterX=61, CenterY=46, Expr=1, **CLOSE_EYES), draw_kitty),
-    Face('Chatty', (112, 96), dict(CenterX=44, CenterY=48, Expr=1, **CLOSE_EYES), draw_chatty),
-    Face('Prof', (124, 108), dict(CenterX=60, CenterY=46, Expr=0, Sep=15, Dim=3, Dim2=2, DimY=3,
-                                  PupW=4, PupH=4, EyeSlackX=1.2), draw_prof),
-    Face('Robot', (108, 108), dict(CenterX=50, CenterY=50, Expr=0, Sep=18, Dim=5, Dim2=4, DimY=4,
-                                   PupW=8, PupH=8, EyeSlackX=1.6, EyeRound=3.5), draw_robot),
+    Face('Divo', (98, 102), dict(CenterX=47, CenterY=43, Expr=1, PupH=5, DimY=3, EyeH=13, **CLOSE_EYES), draw_divo),
+    Face('Longo', (84, 150), dict(CenterX=40, CenterY=70, Expr=1, Sep=8, Dim=5, Dim2=4, DimY=5,
+                                   PupW=4, PupH=5, EyeW=14, EyeH=19), draw_longo),
+    Face('Wido', (170, 104), dict(CenterX=84, CenterY=48, Expr=1, PupH=4, DimY=1, EyeH=8, **CLOSE_EYES), draw_wido),
+    Face('Pirate', (124, 104), dict(CenterX=68, CenterY=42, Expr=1, PupH=4, DimY=2, EyeH=10, **CLOSE_EYES),
+         draw_pirate),
+    Face('Angel', (96, 128), dict(CenterX=47, CenterY=70, Expr=1, PupH=5, DimY=4, EyeH=15, **CLOSE_EYES),
+         draw_angel),
+    Face('Kitty', (124, 104), dict(CenterX=61, CenterY=46, Expr=1, Sep=7, Dim=4, Dim2=3, DimY=1, PupW=3, PupH=6,
+                                   EyeW=12, EyeH=14), draw_kitty),
+    Face('Chatty', (112, 96), dict(CenterX=44, CenterY=48, Expr=1, PupH=4, DimY=2, EyeH=10, **CLOSE_EYES),
+         draw_chatty),
+    Face('Prof', (124, 112), dict(CenterX=60, CenterY=46, Expr=0, Sep=15, Dim=6, Dim2=5, DimY=3,
+                                  PupW=4, PupH=4, EyeW=16, EyeH=13), draw_prof, lid=PROF_SKIN),
+    Face('Robot', (112, 108), dict(CenterX=52, CenterY=50, Expr=0, Sep=18, Dim=6, Dim2=5, DimY=4,
+                                   PupW=6, PupH=6, EyeW=20, EyeH=18), draw_robot, lid=SHUTTER),
 ]

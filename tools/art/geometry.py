@@ -34,25 +34,66 @@ def overlay_positions(p, number):
     }
 
 
-def pupil_box(p, eye_x):
-    """Inclusive pixel bounds (x0, y0, x1, y1) of everything a pupil can cover."""
-    ey = p['CenterY']
-    return (eye_x - p['Dim'], ey + 7 - p['DimY'],
-            eye_x + p['Dim'] + p['PupW'] - 1, ey + 7 + p['DimY'] + p['PupH'] - 1)
-
-
 def pupil_offsets(p, side):
-    """Every (h, v) the program may use; side is -1 for the left eye, +1 for the right."""
+    """Every (h, v) the program may use; side is -1 for the left eye, +1 for the right.
+    The program moves a pupil by (H cos a, V sin a) truncated, H at most Dim (Dim2 or Dim - 1
+    toward the nose) and V at most DimY: every offset lies in that ellipse."""
     dim, dim2, dimy = p['Dim'], p['Dim2'], p['DimY']
     nose_most = max(dim - 1, dim2)
     out = []
     for v in range(-dimy, dimy + 1):
-        for h in range(-dim, dim + 1):
+        for h in range(-max(dim, dim2), max(dim, dim2) + 1):
             toward_nose = h if side < 0 else -h
-            if toward_nose > nose_most:
+            reach = dim if toward_nose <= 0 else max(dim, dim2)
+            if toward_nose > nose_most or abs(h) > reach:
+                continue
+            if reach and dimy and (h / reach) ** 2 + (v / dimy) ** 2 > 1 + 1e-6:
                 continue
             out.append((h, v))
     return out
+
+
+def pupil_boxes(p, eye_x, side):
+    """Every pixel a pupil's box may cover (the checker wants all of them on the white)."""
+    ey, w, h = p['CenterY'], p['PupW'], p['PupH']
+    return {(eye_x + dh + x, ey + 7 - dv + y) for dh, dv in pupil_offsets(p, side)
+            for y in range(h) for x in range(w)}
+
+
+def travel(p):
+    """How far a pupil goes between a cursor far left and far right at eye height."""
+    return p['Dim'] + p['Dim2']
+
+
+def eye_middle(p, eye_x):
+    return eye_x + p['PupW'] // 2, p['CenterY'] + 7 + p['PupH'] // 2
+
+
+def eye_box(p, eye_x):
+    """The lid's box (left, top, right, bottom), right and bottom exclusive, as eyes/Blink.cpp."""
+    cx, cy = eye_middle(p, eye_x)
+    left, top = cx - p['EyeW'] // 2, cy - p['EyeH'] // 2
+    return left, top, left + p['EyeW'], top + p['EyeH']
+
+
+def ellipse_pixels(box):
+    """The pixels TSurface::FillEllipse fills in box: those whose centre is in the ellipse."""
+    left, top, right, bottom = box
+    w, h = right - left, bottom - top
+    out = set()
+    for py in range(top, bottom):
+        yy = abs(2 * (py - top) + 1 - h)
+        for px in range(left, right):
+            xx = abs(2 * (px - left) + 1 - w)
+            if xx * xx * h * h <= w * w * (h * h - yy * yy):
+                out.add((px, py))
+    return out
+
+
+def lid_sample(p, eye_x):
+    """Where the program takes the lid's colour from: just above the lid's box."""
+    left, top, _, _ = eye_box(p, eye_x)
+    return eye_middle(p, eye_x)[0], top - 2
 
 
 def pupil_pixels(p, eye_x, h, v):
@@ -66,19 +107,3 @@ def pupil_pixels(p, eye_x, h, v):
             if ((x + 0.5 - cx) / (w / 2.0)) ** 2 + ((y + 0.5 - cy) / (hh / 2.0)) ** 2 <= 1.0:
                 out.add((x, y))
     return out
-
-
-def eye_white_geometry(p, eye_x):
-    """Centre and semi-axes of a snug eye white (superellipse of exponent EyeRound, 2 for an
-    ellipse) holding the pupil box plus one pixel."""
-    x0, y0, x1, y1 = pupil_box(p, eye_x)
-    x0, y0, x1, y1 = x0 - 1, y0 - 1, x1 + 1, y1 + 1
-    cx = eye_x + p['PupW'] / 2.0
-    cy = p['CenterY'] + 7 + p['PupH'] / 2.0
-    # Farthest pixel centres of the margin box from the centre.
-    hx = max(abs(x0 + 0.5 - cx), abs(x1 + 0.5 - cx))
-    hy = max(abs(y0 + 0.5 - cy), abs(y1 + 0.5 - cy))
-    n = p.get('EyeRound', 2.0)
-    a = hx + p.get('EyeSlackX', 1.4)
-    b = hy / (1.0 - (hx / a) ** n) ** (1.0 / n) + p.get('EyeSlackY', 0.45)
-    return cx, cy, a, b

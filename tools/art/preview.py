@@ -1,5 +1,6 @@
 """Writes a contact sheet (BMP) of every face as the program would show it:
-bare, then each expression with the pupils at a different place."""
+bare, then each expression with the pupils at a different place, then blinking with the
+lids half closed and closed."""
 import os
 import sys
 
@@ -10,11 +11,28 @@ import overlays
 import trace
 from palette import DESKTOP
 
-# (expression or None, pupil offsets (h, v) of the left and right eye)
-VIEWS = [(None, (0, 0), (0, 0)),
-         (0, (-99, 99), (-99, 99)),
-         (1, (99, 0), (99, 0)),
-         (2, (-99, -99), (-99, -99))]
+# (expression or None, pupil offsets (h, v) of the left and right eye, lids)
+VIEWS = [(None, (0, 0), (0, 0), None),
+         (0, (-99, 99), (-99, 99), None),
+         (1, (99, 0), (99, 0), None),
+         (2, (-99, -99), (-99, -99), None),
+         (None, (0, 0), (0, 0), 'half'),
+         (None, (0, 0), (0, 0), 'closed')]
+LASH = (30, 20, 16)
+
+
+def draw_lids(out, face_rows, p, lids):
+    """Half closed: the upper half of each lid's ellipse, a lash line along its lower edge.
+    Closed: all of it, the lash line across its middle. In the colour just above the eye."""
+    lx, rx, _ = geometry.eyes(p)
+    for ex in (lx, rx):
+        left, top, right, bottom = geometry.eye_box(p, ex)
+        sx, sy = geometry.lid_sample(p, ex)
+        colour = face_rows[sy][sx]
+        lash = top + p['EyeH'] // 2 - (1 if lids == 'half' else 0)
+        for x, y in geometry.ellipse_pixels((left, top, right, bottom)):
+            if lids == 'closed' or y <= lash:
+                out[y][x] = LASH if y == lash else colour
 
 
 def _clamp_pupil(p, side, h, v):
@@ -22,7 +40,7 @@ def _clamp_pupil(p, side, h, v):
     return min(offs, key=lambda o: (abs(o[0] - h), abs(o[1] - v)))
 
 
-def compose(face_rows, p, number, expression, pupils, polys, pics):
+def compose(face_rows, p, number, expression, pupils, polys, pics, lids=None):
     h = len(face_rows)
     w = len(face_rows[0])
     out = [list(r) for r in face_rows]
@@ -43,6 +61,8 @@ def compose(face_rows, p, number, expression, pupils, polys, pics):
         for x, y in overlays.opaque_pixels(layer, rows):
             if 0 <= x + ox < w and 0 <= y + oy < h:
                 out[y + oy][x + ox] = rows[y][x]
+    if lids:
+        draw_lids(out, face_rows, p, lids)
     reg = trace.region(polys, w, h)
     for y in range(h):
         for x in range(w):
@@ -55,8 +75,8 @@ def sheet(face_list, traced, scale=1, gap=6):
     pics = overlays.all_overlays()
     tiles = []
     for i, (number, face, rows) in enumerate(face_list):
-        line = [compose(rows, face.params, number, e, (lp, rp), traced[i], pics)
-                for e, lp, rp in VIEWS]
+        line = [compose(rows, face.params, number, e, (lp, rp), traced[i], pics, lids)
+                for e, lp, rp, lids in VIEWS]
         tiles.append(line)
     cell_w = max(len(t[0][0]) for t in tiles) + gap
     width = cell_w * len(VIEWS)

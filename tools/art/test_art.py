@@ -1,6 +1,7 @@
 """Run with: python3 -m unittest discover -s tools/art"""
 import contextlib
 import io
+import math
 import os
 import struct
 import sys
@@ -13,6 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bmp  # noqa: E402
 import build  # noqa: E402
 import check_art  # noqa: E402
+import faces  # noqa: E402
+import geometry  # noqa: E402
 import overlays  # noqa: E402
 import palette  # noqa: E402
 import trace  # noqa: E402
@@ -144,6 +147,35 @@ class PaletteTest(unittest.TestCase):
         self.assertEqual(others, set())
 
 
+class EyeTest(unittest.TestCase):
+    def test_offsets_hold_every_place_the_program_puts_a_pupil(self):
+        # The program's rule (eyes/Pupils.cpp) with single-precision angles, for cursors near
+        # and far: each offset it gives must be among pupil_offsets.
+        def f32(x):
+            return struct.unpack('f', struct.pack('f', x))[0]
+        p = dict(Dim=5, Dim2=3, DimY=4)
+        for side in (-1, 1):
+            offsets = set(geometry.pupil_offsets(p, side))
+            for dx in list(range(-12, 13)) + [-4000, 4000]:
+                for dy in list(range(-12, 13)) + [-4000, 4000]:
+                    dx = dx or 1
+                    a = f32(math.atan2(dy, dx))
+                    s, co = f32(math.sin(a)), f32(math.cos(a))
+                    hh = min(abs(dx), p['Dim'])
+                    if side * dx < 0 and hh == p['Dim']:
+                        hh = p['Dim2']
+                    v = int(min(abs(dy), p['DimY']) * s)
+                    self.assertIn((int(hh * co), v), offsets, (side, dx, dy))
+
+    def test_lids_take_the_faces_own_colour(self):
+        # The program colours a lid with the pixel just above its box: skin, or the robot's housing.
+        for number, face in enumerate(faces.FACES):
+            rows = face.render(number).rows()
+            for ex in geometry.eyes(face.params)[:2]:
+                x, y = geometry.lid_sample(face.params, ex)
+                self.assertEqual(rows[y][x], face.lid, face.name)
+
+
 class BuildTest(unittest.TestCase):
     def test_shipped_files_are_what_the_tools_draw(self):
         with tempfile.TemporaryDirectory() as out:
@@ -175,7 +207,7 @@ class BuildTest(unittest.TestCase):
         class F:
             name = 'Blob'
             params = dict(Sep=7, CenterX=40, CenterY=30, Dim=3, Dim2=2, DimY=3, PupW=4, PupH=5,
-                          Expr=1)
+                          Expr=1, EyeW=12, EyeH=13)
         polys = [[(0, 0), (9, 0), (9, 9)], [(2, 2), (3, 2), (3, 3), (2, 3)]]
         with tempfile.NamedTemporaryFile('w', suffix='.ini', delete=False) as f:
             f.write(build.ini_text([(F, polys)]))
@@ -183,7 +215,7 @@ class BuildTest(unittest.TestCase):
             cp = check_art.read_ini(f.name)
             self.assertEqual(cp['Settings']['Names'], 'Blob')
             p, back, problems = check_art.parse_face(cp, 'Blob')
-            self.assertEqual((back, problems, p['Sep']), (polys, [], 7))
+            self.assertEqual((back, problems, p['Sep'], p['EyeH']), (polys, [], 7, 13))
         finally:
             os.unlink(f.name)
 

@@ -91,6 +91,32 @@ TEST_F(FaceDescriptionTest, ExprOtherThanOneMeansNoExpressionsButGarbageMeansOne
     }
 }
 
+TEST_F(FaceDescriptionTest, BlinkNeedsOneAndALidOfAtLeastOnePixel) {
+    const struct {
+        std::string keys;
+        bool blink;
+        std::int32_t eyeW, eyeH;
+    } cases[] = {
+        {"Blink=1\nEyeW=14\nEyeH=16", true, 14, 16},
+        {"Blink=1\nEyeW=1\nEyeH=1", true, 1, 1},
+        {"", false, 0, 0},
+        {"EyeW=14\nEyeH=16", false, 14, 16},
+        {"Blink=2\nEyeW=14\nEyeH=16", false, 14, 16},
+        {"Blink=yes\nEyeW=14\nEyeH=16", false, 14, 16},
+        {"Blink=1\nEyeW=14", false, 14, 0},
+        {"Blink=1\nEyeW=0\nEyeH=16", false, 0, 16},
+        {"Blink=1\nEyeW=-3\nEyeH=16", false, -3, 16},
+        {"Blink=1\nEyeW=14\nEyeH=tall", false, 14, 0},
+    };
+    for (const auto& c : cases) {
+        TForm1& f = WithFace("Expr=0\n" + c.keys);
+        ASSERT_TRUE(f.LoadFaceDescription(0));
+        EXPECT_EQ(f.FaceGeometry.Blink, c.blink) << c.keys;
+        EXPECT_EQ(f.FaceGeometry.EyeW, c.eyeW) << c.keys;
+        EXPECT_EQ(f.FaceGeometry.EyeH, c.eyeH) << c.keys;
+    }
+}
+
 TEST_F(FaceDescriptionTest, SeparatorsAndShortLists) {
     TForm1& f = WithFace("NumPoints=3\nPointList=10, 20,30,40,50,60");
     ASSERT_TRUE(f.LoadFaceDescription(0));

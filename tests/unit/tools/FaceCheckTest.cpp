@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 
+#include "platform/Bmp.h"
+#include "platform/Surface.h"
 #include "platform/headless/Headless.h"
 #include "tools/FaceCheck.h"
 
@@ -140,6 +143,94 @@ TEST_F(FaceCheckTest, BrokenSettingsAreReportedAndTheWorkingFolderIsRestored) {
         EXPECT_EQ(reports.at(0).Name, c.first) << c.what;
         EXPECT_EQ(reports.at(0).Problems, c.problems) << c.what;
         EXPECT_FALSE(reports.at(0).Ok()) << c.what;
+    }
+}
+
+// A 60 x 40 picture: a skin block at 4..55 x 4..35 on the background, and two whites, each the
+// ellipse of the lid box the face's keys give (16 x 10 around (20,15) and (40,15)). The pupils
+// go 7 pixels across them.
+class SmallFaceTest : public ::testing::Test {
+protected:
+    SmallFaceTest() {
+        TSurface s;
+        s.Resize(60, 40);
+        s.FillRect(s.Bounds(), 0xFF00FF);
+        s.FillRect({4, 4, 56, 36}, 0xFFE99A);
+        for (const TRect& white : {TRect{12, 10, 28, 20}, TRect{32, 10, 48, 20}})
+            s.FillEllipse(white, 0xFFFFFF, s.Bounds());
+        TBitmap b;
+        b.Width = s.Width();
+        b.Height = s.Height();
+        for (std::int32_t y = 0; y < b.Height; ++y) b.Pixels.insert(b.Pixels.end(), s.Row(y), s.Row(y) + b.Width);
+        folder.Write("faces/0.bmp", EncodeBmp24(b));
+    }
+    // The face's report with some keys changed; an empty value leaves the key out.
+    TFaceReport Check(const std::map<std::string, std::string>& changes) const {
+        std::map<std::string, std::string> keys = {
+            {"NumRegs", "1"}, {"NumPoints", "4"}, {"PointList", "4,4,56,4,56,36,4,36"},
+            {"Sep", "10"},    {"CenterX", "28"},  {"CenterY", "6"},
+            {"Dim", "4"},     {"Dim2", "3"},      {"DimY", "1"},
+            {"PupW", "4"},    {"PupH", "4"},      {"Expr", "0"},
+            {"Blink", "1"},   {"EyeW", "16"},     {"EyeH", "10"}};
+        for (const auto& [key, value] : changes) keys[key] = value;
+        std::string ini = "[Settings]\nNames=Small\n[Small]\n";
+        for (const auto& [key, value] : keys)
+            if (!value.empty()) ini += key + "=" + value + "\n";
+        folder.Write("glimsy.ini", ini);
+        return CheckFaces(folder.Path()).at(0);
+    }
+    Headless::TTempFolder folder;
+};
+
+TEST_F(SmallFaceTest, LidsCoverTheirWhitesAndStayOnTheFace) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> keys;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"lids on their whites", {}, {}},
+        {"lids larger than their whites", {{"EyeW", "17"}, {"EyeH", "12"}}, {}},
+        {"lids narrower than their whites",
+         {{"EyeW", "14"}},
+         {"left lid leaves 16 pixels of its white uncovered, the first at (14,11)",
+          "right lid leaves 16 pixels of its white uncovered, the first at (34,11)"}},
+        {"lids over the top of the face",
+         {{"EyeH", "30"}},
+         {"left lid has 28 pixels off the face, the first at (18,0)",
+          "right lid has 28 pixels off the face, the first at (38,0)"}},
+        {"lids above the picture",
+         {{"EyeH", "32"}},
+         {"left lid has 40 pixels off the face, the first at (18,-1)",
+          "right lid has 40 pixels off the face, the first at (38,-1)"}},
+        {"lids wider than the picture",
+         {{"EyeW", "61"}},
+         {"left lid of 61x10 is larger than the picture", "right lid of 61x10 is larger than the picture"}},
+        {"no blink, no lids", {{"Blink", "0"}, {"EyeW", "14"}}, {}},
+    };
+    for (const auto& c : cases) {
+        const TFaceReport r = Check(c.keys);
+        EXPECT_EQ(r.LidFaults, c.faults) << c.what;
+        EXPECT_EQ(r.Ok(), c.faults.empty()) << c.what;
+    }
+}
+
+TEST_F(SmallFaceTest, PupilsTravelAtLeastTwoFifthsOfTheirEye) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> keys;
+        double travel;
+    } cases[] = {
+        {"7 of a 16-pixel lid", {}, 7.0 / 16},
+        {"5 of a 16-pixel lid", {{"Dim", "3"}, {"Dim2", "2"}}, 5.0 / 16},
+        {"6 of 15, just enough", {{"Dim2", "2"}, {"Blink", "0"}, {"EyeW", "15"}}, 0.4},
+        {"no lid: 7 of the 16-pixel white", {{"Blink", ""}, {"EyeW", ""}, {"EyeH", ""}}, 7.0 / 16},
+        {"no lid: 5 of the white", {{"Blink", ""}, {"EyeW", ""}, {"Dim", "3"}, {"Dim2", "2"}}, 5.0 / 16},
+        {"pupils going the wrong way", {{"Dim", "0"}, {"Dim2", "-3"}}, -3.0 / 16},
+    };
+    for (const auto& c : cases) {
+        const TFaceReport r = Check(c.keys);
+        EXPECT_DOUBLE_EQ(r.PupilTravel, c.travel) << c.what;
+        EXPECT_EQ(r.Ok(), c.travel >= 0.4) << c.what;
     }
 }
 
