@@ -8,3 +8,19 @@ TRect EyeBox(const TFaceGeometry& g, int Eye) {
     const std::int64_t left = cx - g.EyeW / 2, top = cy - g.EyeH / 2;
     return {Sat32(left), Sat32(top), Sat32(left + g.EyeW), Sat32(top + g.EyeH)};
 }
+
+TLids LidsAt(std::int32_t Tick) {
+    if (Tick < 0 || Tick >= BlinkTicks) return TLids::Open;
+    return Tick < 2 || Tick >= 7 ? TLids::HalfClosed : TLids::Closed;
+}
+
+// splitmix64: small, evenly spread and the same on every compiler.
+TBlinkClock::TBlinkClock(std::uint64_t Seed) : FState(Seed) {}
+
+std::int32_t TBlinkClock::NextInterval() {
+    std::uint64_t z = (FState += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return 100 + static_cast<std::int32_t>(z % 201);
+}

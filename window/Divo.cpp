@@ -64,6 +64,15 @@ void TForm1::CreateControls(const TMouseEvent& mouseDown) {
     Pupil2 = pupil("Pupil2", 48);
     Reye = image("Reye", true, false, 4, 14);
     Leye = image("Leye", true, false, 3, 14);
+    auto lid = [&](const char* name) {
+        TEyeLid* l = Create<TEyeLid>(this);
+        l->Name = name;
+        l->OnMouseDown = mouseDown;
+        l->Hide();
+        return l;
+    };
+    Lid1 = lid("Lid1");
+    Lid2 = lid("Lid2");
     for (TImage* overlay : {Elbow2, Mouth1, Mouth2, Mouth3, Elbow1, Reye, Leye}) {
         overlay->Hide();
         overlay->Picture.LoadFromResourceName(overlay->Name);

@@ -14,6 +14,7 @@
 #include "platform/WinApi.h"
 #include "platform/WinConst.h"
 #include "shortcut/ShellLink.h"
+#include "window/EyeLid.h"
 
 constexpr std::uint32_t WM_TRAYICON = WM_APP + 100;
 inline const std::string ControlHint = "Right click for menu";
@@ -45,6 +46,8 @@ public:
     TShape* Pupil2;    // the right eye's pupil
     TImage* Reye;      // crease beside the right eye
     TImage* Leye;      // crease beside the left eye
+    TEyeLid* Lid1;     // the left eye's lid, shown while the face blinks
+    TEyeLid* Lid2;     // the right eye's
     TMemo* NamesList;  // hidden: the face catalogue, one name a line
 
     TTimer* MoveTimer;  // move mode: the face follows the cursor
@@ -73,6 +76,9 @@ public:
     std::int32_t ExpressionTicks = 1;  // ticks the current expression lasts
     TPoint GrabOffset;                 // where the cursor holds the face in move mode
     TPoint MoveStart;                  // where move mode found the face, for Escape
+    TBlinkClock BlinkClock;            // seeded from the clock at start-up
+    std::int32_t BlinkCountdown = 0;   // ticks until the next blink
+    std::int32_t BlinkTick = -1;       // ticks into the blink under way, -1 when none
     TNotifyIconData TrayIconData;
     // Whether the settings file could be read; once it could not, it is never written.
     TIniFileState SettingsState = TIniFileState::Missing;
@@ -101,6 +107,8 @@ public:
     void Timer1Timer(TObject* Sender);
     void PlaceOverlays();
     void PickExpression();
+    void PlaceLids();
+    void BlinkStep();
 
     // Start-up and shut-down (Startup.cpp).
     void FormCreate(TObject* Sender);

@@ -43,6 +43,7 @@ bool TForm1::SelectFace(std::int32_t Number) {
         for (TShape* p : {Pupil1, Pupil2}) p->SetBounds(p->Left(), p->Top(), FaceGeometry.PupW, FaceGeometry.PupH);
     }
     PlaceOverlays();
+    PlaceLids();
     ApplyFaceRegion();
     UpdateRemoveItem();
     return true;

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "window/Divo.h"
@@ -31,6 +33,8 @@ void TForm1::FormCreate(TObject*) {
     SetTop(Y);
     if (!SelectFace(CurrentFace)) ShowFirstFaceThatLoads();
     Randomize();
+    BlinkClock = TBlinkClock(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    BlinkCountdown = BlinkClock.NextInterval();
     CheckAutoStart();
 }
 

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <limits>
 
+#include "eyes/Blink.h"
 #include "eyes/Expressions.h"
 #include "eyes/Pupils.h"
 #include "platform/Exception.h"
@@ -22,6 +24,35 @@ void TForm1::Timer1Timer(TObject*) {
     // A face without expressions counts on for as long as it is shown: never past the top.
     if (TickCount < std::numeric_limits<std::int32_t>::max()) ++TickCount;
     if (FaceGeometry.HasExpressions && TickCount == ExpressionTicks) PickExpression();
+    BlinkStep();
+}
+
+// The lids over the eyes of a face that blinks, in the colour just above each eye, open.
+void TForm1::PlaceLids() {
+    BlinkTick = -1;
+    for (int eye = 0; eye < 2; ++eye) {
+        TEyeLid* lid = eye == 0 ? Lid1 : Lid2;
+        lid->SetLids(TLids::Open);
+        if (!FaceGeometry.Blink) continue;
+        const TRect box = EyeBox(FaceGeometry, eye);
+        lid->SetBounds(box.Left, box.Top, box.Width(), box.Height());
+        const TBitmap& face = Face->Picture.Bitmap();
+        const std::int32_t x = std::clamp(box.Left + box.Width() / 2, 0, std::max(face.Width - 1, 0));
+        const std::int32_t y = std::clamp(box.Top - 2, 0, std::max(face.Height - 1, 0));
+        if (!face.Empty()) lid->Color = face.Pixel(x, y);
+    }
+    BlinkCountdown = BlinkClock.NextInterval();
+}
+
+void TForm1::BlinkStep() {
+    if (!FaceGeometry.Blink) return;
+    if (BlinkTick < 0 && --BlinkCountdown > 0) return;
+    const TLids lids = LidsAt(++BlinkTick);
+    Lid1->SetLids(lids);
+    Lid2->SetLids(lids);
+    if (lids != TLids::Open) return;
+    BlinkTick = -1;
+    BlinkCountdown = BlinkClock.NextInterval();
 }
 
 void TForm1::PlaceOverlays() {

@@ -1,0 +1,125 @@
+#include <set>
+
+#include "eyes/Blink.h"
+#include "platform/Random.h"
+#include "tests/unit/Fixture.h"
+
+namespace {
+
+// One face, 80 x 60, its eyes' middles at (32, 30) and (48, 30).
+std::string Face(const std::string& extra) {
+    return "[Settings]\nGuy=0\nX=300\nY=200\nNames=Round\n"
+           "[Round]\nNumRegs=1\nNumPoints=4\nPointList=0,0,80,0,80,60,0,60\nSep=8\nCenterX=38\nCenterY=20\n"
+           "PupW=4\nPupH=6\n" +
+           extra;
+}
+
+TEST(Blink, LidsOverABlinkTickByTick) {
+    const TLids H = TLids::HalfClosed, C = TLids::Closed, O = TLids::Open;
+    const TLids expected[] = {O, H, H, C, C, C, C, C, H, H, O, O};
+    for (int tick = -1; tick <= 10; ++tick) EXPECT_EQ(LidsAt(tick), expected[tick + 1]) << tick;
+    TBlinkClock clock(42);
+    for (int i = 0; i < 1000; ++i) {
+        const std::int32_t ticks = clock.NextInterval();
+        ASSERT_GE(ticks, 100);
+        ASSERT_LE(ticks, 300);
+    }
+}
+
+class BlinkTest : public DivoTest {
+protected:
+    // Which lids show on each of the next ticks.
+    std::vector<TLids> Ticks(TForm1& f, int n) {
+        std::vector<TLids> seen;
+        for (int i = 0; i < n; ++i) {
+            Headless::AdvanceTime(20);
+            EXPECT_EQ(f.Lid1->Lids(), f.Lid2->Lids());
+            seen.push_back(f.Lid1->Visible() ? f.Lid1->Lids() : TLids::Open);
+        }
+        return seen;
+    }
+};
+
+TEST_F(BlinkTest, AFaceThatBlinksClosesBothEyesForNineTicksEveryTwoToSixSeconds) {
+    Ini(Face("Expr=0\nBlink=1\nEyeW=10\nEyeH=8\n"));
+    Picture(0, 80, 60, 0xC08050);
+    TForm1& f = Start();
+    app->Run();
+    EXPECT_EQ(f.Lid1->BoundsRect(), (TRect{27, 26, 37, 34}));
+    EXPECT_EQ(f.Lid2->BoundsRect(), (TRect{43, 26, 53, 34}));
+    EXPECT_EQ(f.Lid1->Color, 0xC08050u);  // the face above the eye
+    const std::vector<TLids> seen = Ticks(f, 1000);
+    std::vector<int> starts;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (seen[i] != TLids::Open && (i == 0 || seen[i - 1] == TLids::Open)) starts.push_back(int(i));
+    ASSERT_GE(starts.size(), 3u);
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const int s = starts[k];
+        if (s + 9 >= int(seen.size())) break;
+        for (int t = 0; t <= 9; ++t) EXPECT_EQ(seen[size_t(s + t)], LidsAt(t)) << "blink " << k << " tick " << t;
+        if (k > 0) {
+            EXPECT_GE(s - starts[k - 1], 100 + 9 - 1);
+            EXPECT_LE(s - starts[k - 1], 300 + 9);
+        }
+    }
+}
+
+TEST_F(BlinkTest, TheLidsPaintOverTheEyesAndNothingElseRepaints) {
+    Ini(Face("Expr=0\nBlink=1\nEyeW=10\nEyeH=8\n"));
+    Picture(0, 80, 60, 0xC08050);
+    TForm1& f = Start();
+    app->Run();
+    Headless::SetCursorPos(340, 230);
+    Headless::AdvanceTime(20);
+    Headless::PaintPending();
+    f.BlinkCountdown = 1;
+    const struct {
+        TLids lids;
+        TColor middle, above;  // at the eye's middle row, and two rows above it
+    } steps[] = {{TLids::HalfClosed, LashColor, 0xC08050},
+                 {TLids::HalfClosed, LashColor, 0xC08050},
+                 {TLids::Closed, LashColor, 0xC08050}};
+    for (const auto& s : steps) {
+        Headless::ResetPaintedPixels();
+        Headless::AdvanceTime(20);
+        Headless::PaintPending();
+        ASSERT_EQ(f.Lid1->Lids(), s.lids);
+        EXPECT_EQ(f.Surface().Pixel(32, 30), s.middle);
+        EXPECT_EQ(f.Surface().Pixel(32, 28), s.above);
+        // The pupils stay still: only the two lids' boxes may repaint.
+        EXPECT_LE(Headless::PaintedPixels(), 2u * 10 * 8);
+    }
+    // Closed, the lid covers the pupil below the lash line too.
+    EXPECT_EQ(f.Surface().Pixel(32, 32), 0xC08050u);
+}
+
+TEST_F(BlinkTest, BlinkingDrawsNothingFromTheExpressionsGenerator) {
+    const auto expressions = [this](const std::string& keys) {
+        Ini(Face(keys));
+        Picture(0, 80, 60);
+        TForm1& f = Start();
+        app->Run();
+        RandSeed(7);
+        f.PickExpression();
+        std::vector<int> shown;
+        for (int i = 0; i < 3000; ++i) {
+            Headless::AdvanceTime(20);
+            shown.push_back(f.Mouth1->Visible() + 2 * f.Mouth2->Visible() + 4 * f.Mouth3->Visible());
+        }
+        return shown;
+    };
+    const std::vector<int> plain = expressions("Expr=1\n");
+    EXPECT_EQ(expressions("Expr=1\nBlink=1\nEyeW=10\nEyeH=8\n"), plain);
+    EXPECT_GT(std::set<int>(plain.begin(), plain.end()).size(), 1u);
+}
+
+TEST_F(BlinkTest, AFaceWithoutBlinkNeverShowsItsLids) {
+    Ini(Face("Expr=1\n"));
+    Picture(0, 80, 60);
+    TForm1& f = Start();
+    app->Run();
+    for (const TLids l : Ticks(f, 700)) ASSERT_EQ(l, TLids::Open);
+    EXPECT_FALSE(f.Lid1->Visible());
+}
+
+}  // namespace
