@@ -107,6 +107,7 @@ public:
     void Timer1Timer(TObject* Sender);
     void PlaceOverlays();
     void PickExpression();
+    void TintOverlay(TImage* Overlay);
     void PlaceLids();
     void BlinkStep();
 

@@ -75,7 +75,23 @@ void TForm1::PlaceOverlays() {
     Elbow2->SetTop(l.Elbow2.y);
     Elbow2->SetLeft(l.Elbow2.x);
     Elbow1->SetLeft(l.Elbow1.x);
+    for (TImage* opaque : {Mouth1, Leye, Reye}) TintOverlay(opaque);
     PickExpression();
+}
+
+// An opaque overlay is drawn on the shipped faces' yellow: on a face of another colour its
+// background takes the colour of the face under its bottom-left corner.
+void TForm1::TintOverlay(TImage* Overlay) {
+    Overlay->Picture.LoadFromResourceName(Overlay->Name);
+    const TBitmap& face = Face->Picture.Bitmap();
+    TBitmap b = Overlay->Picture.Bitmap();
+    if (b.Empty()) return;
+    const std::int32_t x = Overlay->Left(), y = SaturateInt32(std::int64_t(Overlay->Top()) + b.Height - 1);
+    if (!TRect{0, 0, face.Width, face.Height}.Contains(x, y)) return;
+    const std::uint32_t from = b.Pixel(0, b.Height - 1), to = face.Pixel(x, y);
+    if (from == to) return;
+    std::replace(b.Pixels.begin(), b.Pixels.end(), from, to);
+    Overlay->Picture.Assign(std::move(b));
 }
 
 void TForm1::PickExpression() {
