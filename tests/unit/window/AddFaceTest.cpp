@@ -177,6 +177,22 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
     }
 }
 
+TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysSmallOnesWereLeftOut) {
+    TBitmap b = OvalFace();
+    b.Pixels.assign(b.Pixels.size(), Key);
+    for (int piece = 0; piece < 6; ++piece)
+        for (int y = 10; y < 40; ++y)
+            for (int x = piece * 13; x < piece * 13 + 10 - piece; ++x) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
+    folder.Write("pictures/spots.bmp", EncodeBmp24(b));
+    chosen = "spots.bmp";
+    bool noticed = false;
+    user = [&](TNewFaceForm& n) { noticed = n.Notice->Visible(); };
+    TForm1& f = Start();
+    f.AddFace1Click(f.AddFace1);
+    EXPECT_TRUE(noticed);
+    EXPECT_EQ(f.FaceCount, 2);  // closed without OK
+}
+
 TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
     Ini("[Settings]\r\nGuy=1\r\nNames=Round,Mine,Tall\r\n\r\n[Round]\r\nSep=7\r\n[Mine]\r\nSep=7\r\nAdded=1\r\n"
         "[Tall]\r\nSep=7\r\n");
