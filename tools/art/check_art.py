@@ -163,10 +163,10 @@ def check_pictures(pics):
         key = rows[-1][0]
         if transparent and key not in (SKIN, WHITE):
             problems.append('%s: bottom-left pixel %s is not the background' % (name, key))
-        # On a face of another colour these would show as specks of the yellow.
-        specks = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if nearly(c, SKIN)}
-        if specks:
-            problems.append('%s: %d pixels nearly but not the yellow, e.g. %s' % (name, len(specks), sorted(specks)[0]))
+        # On a face of another colour these would show as yellow dots.
+        dots = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if nearly(c, SKIN)}
+        if dots:
+            problems.append('%s: %d pixels nearly but not the yellow, e.g. %s' % (name, len(dots), sorted(dots)[0]))
     return problems
 
 
