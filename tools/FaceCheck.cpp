@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "config/FaceDescription.h"
@@ -19,8 +20,6 @@
 #include "platform/Surface.h"
 
 namespace {
-
-constexpr std::uint32_t Skin = 0xFFE99A;
 
 TPixelMask Outline(const TFaceGeometry& g, std::int32_t w, std::int32_t h) {
     auto polygon = [&](int r) { return FillPolygon(g.RegionPoints[r], g.RegionPointCount[r]); };
@@ -190,17 +189,31 @@ bool Draws(const TOverlay& o, TPoint at, std::int32_t x, std::int32_t y) {
     return !o.Transparent || b.Pixel(bx, by) != b.Pixel(0, b.Height - 1);
 }
 
+// Where an overlay placed at `at` has its bottom-left pixel: the program paints an opaque
+// overlay's background in the face's colour there.
+TPoint Corner(const TOverlay& o, TPoint at) {
+    return {at.x, Sat32(std::int64_t(at.y) + o.Picture.Bitmap().Height - 1)};
+}
+
+std::optional<std::uint32_t> FaceColour(const TBitmap& pic, TPoint p) {
+    if (!TRect{0, 0, pic.Width, pic.Height}.Contains(p.x, p.y)) return std::nullopt;
+    return pic.Pixel(p.x, p.y);
+}
+
+// The skin is the colour under the opaque mouth's corner: every overlay must sit on it.
 std::vector<std::string> OverlaysOffSkin(const TBitmap& pic, const TPixelMask& outline, const TFaceGeometry& g,
                                          int number, const std::vector<TOverlay>& overlays) {
     const TOverlayLayout l = LayOutOverlays(g, number);
     // In LoadOverlays' order.
     const TPoint at[] = {l.Mouth1, l.Mouth2, l.Mouth3, l.Leye, l.Reye, l.Elbow1, l.Elbow2};
+    const std::optional<std::uint32_t> skin = FaceColour(pic, Corner(overlays[0], l.Mouth1));
     std::vector<std::string> off;
     for (std::size_t k = 0; k < overlays.size(); ++k) {
         const TOverlay& o = overlays[k];
         const TBitmap& b = o.Picture.Bitmap();
-        bool ok = true;
-        for (std::int32_t y = 0; y < b.Height; ++y)
+        const TPoint corner = Corner(o, at[k]);
+        bool ok = skin && (o.Transparent || (FaceColour(pic, corner) == skin && outline.Contains(corner.x, corner.y)));
+        for (std::int32_t y = 0; ok && y < b.Height; ++y)
             for (std::int32_t x = 0; x < b.Width; ++x) {
                 const std::int32_t px = at[k].x + x, py = at[k].y + y;
                 // An opaque overlay covers its rectangle: only its edge has to meet the skin.
@@ -209,7 +222,7 @@ std::vector<std::string> OverlaysOffSkin(const TBitmap& pic, const TPixelMask& o
                 // A resting mouth that every mouth covers never shows beside an expression.
                 const bool covered = Draws(overlays[0], l.Mouth1, px, py) && Draws(overlays[1], l.Mouth2, px, py) &&
                                      Draws(overlays[2], l.Mouth3, px, py);
-                if (!outline.Contains(px, py) || (pic.Pixel(px, py) != Skin && !covered)) ok = false;
+                if (!outline.Contains(px, py) || (pic.Pixel(px, py) != *skin && !covered)) ok = false;
             }
         if (!ok) off.push_back(o.Name);
     }

@@ -25,6 +25,7 @@ struct TFaceReport {
 // Checks every face of the glimsy.ini in folder: loads its picture and section as the program
 // does, from that folder as the working one (restored afterwards, however the check ends), and
 // compares the outline with the picture's face pixels (everything not of the top-left pixel's
-// colour), the pupils' reach and travel with the eye whites, the overlays with the skin, and a
-// blinking face's lids with its whites and the face.
+// colour), the pupils' reach and travel with the eye whites, the overlays with the skin (the
+// face's colour under the opaque mouth's bottom-left corner, which the program paints the opaque
+// overlays' background with), and a blinking face's lids with its whites and the face.
 std::vector<TFaceReport> CheckFaces(const std::string& folder);

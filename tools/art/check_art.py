@@ -108,6 +108,8 @@ def check_lids(p, rows, region):
 
 
 def check_overlays(p, number, rows, region, pics):
+    """The face's skin is its colour under Mouth1's bottom-left corner, the colour the program
+    paints every opaque overlay's background with: each overlay must sit on it."""
     problems = []
     pos = geometry.overlay_positions(p, number)
     height, width = len(rows), len(rows[0])
@@ -115,6 +117,7 @@ def check_overlays(p, number, rows, region, pics):
     def face_at(x, y):
         return rows[y][x] if 0 <= x < width and 0 <= y < height else None
 
+    skin = overlays.skin_under('Mouth1', pics['Mouth1'], rows, pos['Mouth1'])
     shown = {}
     for name, pic in pics.items():
         ox, oy = pos[name]
@@ -127,18 +130,28 @@ def check_overlays(p, number, rows, region, pics):
             # Mouths and opaque strokes sit on plain skin; only a resting mouth hidden
             # under every mouth may differ.
             area = {(ox + x, oy + y) for y in range(h) for x in range(w)}
-            bad = {q for q in area if face_at(*q) != SKIN and q not in under_every_mouth}
+            bad = {q for q in area if face_at(*q) != skin and q not in under_every_mouth}
         else:
             near = {(x + dx, y + dy) for x, y in shown[name]
                     for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1))}
-            bad = {q for q in near if face_at(*q) != SKIN}
+            bad = {q for q in near if face_at(*q) != skin}
         outside = shown[name] - region
-        if bad:
-            problems.append('%s at (%d,%d): %d pixels not on skin, e.g. %s'
-                            % (name, ox, oy, len(bad), sorted(bad)[0]))
+        corner = (ox, oy + h - 1)
+        if skin is None:
+            problems.append('%s at (%d,%d): no skin, Mouth1\'s corner is off the picture'
+                            % (name, ox, oy))
+        elif bad:
+            problems.append('%s at (%d,%d): %d pixels not on the skin %s, e.g. %s'
+                            % (name, ox, oy, len(bad), skin, sorted(bad)[0]))
+        if not transparent and skin is not None and (face_at(*corner) != skin or corner not in region):
+            problems.append('%s: its bottom-left corner %s is not on the skin %s' % (name, corner, skin))
         if outside:
             problems.append('%s: %d pixels outside the window' % (name, len(outside)))
     return problems
+
+
+def nearly(a, b):
+    return a != b and sum(abs(x - y) for x, y in zip(a, b)) < 48
 
 
 def check_pictures(pics):
@@ -150,6 +163,10 @@ def check_pictures(pics):
         key = rows[-1][0]
         if transparent and key not in (SKIN, WHITE):
             problems.append('%s: bottom-left pixel %s is not the background' % (name, key))
+        # On a face of another colour these would show as yellow dots.
+        dots = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if nearly(c, SKIN)}
+        if dots:
+            problems.append('%s: %d pixels nearly but not the yellow, e.g. %s' % (name, len(dots), sorted(dots)[0]))
     return problems
 
 
@@ -207,6 +224,7 @@ def main(root):
             face_problems.append('outline off by %d background + %d face pixels' % (fringe, cut))
         pupil_problems = check_pupils(p, rows, region) + check_lids(p, rows, region)
         overlay_problems = check_overlays(p, number, rows, region, pics) if p['Expr'] else []
+        skin = overlays.skin_under('Mouth1', pics['Mouth1'], rows, geometry.overlay_positions(p, number)['Mouth1'])
         face_problems += pupil_problems + overlay_problems
         print('%-3d %-8s %-8s %-5d %-10s %-30s %-7s %-7s %s' % (
             number, name, '%dx%d' % (width, height), p['Expr'],
@@ -214,7 +232,7 @@ def main(root):
             '%.3f%% (%d in, %d out of %d)' % (error, fringe, cut, len(mask)),
             '%d%%' % (100 * geometry.travel(p) // max(p['EyeW'], 1)),
             'bad' if pupil_problems else 'ok',
-            '-' if not p['Expr'] else 'bad' if overlay_problems else 'on skin'))
+            '-' if not p['Expr'] else 'bad' if overlay_problems else 'on skin %02X%02X%02X' % skin))
         for fp in face_problems:
             print('      ! ' + fp)
         problems += ['%s: %s' % (name, fp) for fp in face_problems]

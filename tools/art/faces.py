@@ -6,8 +6,8 @@ import overlays
 from canvas import (Canvas, Shape, bezier, dilate, ellipse, erode, polygon, rect, rounded_rect,
                     stroke, superellipse, union)
 from heads import draw_head, paint_whites
-from palette import (BACKGROUND, CHEEK, EYE_WHITE, GLINT, GOLD_GLINT, HAIR, HIGHLIGHT, NOSE, OUT,
-                     RED, RED_DARK, SKIN, SKIN_SHADE, WHITE)
+from palette import (BACKGROUND, BROWN, DARK_BROWN, EYE_WHITE, GINGER, GOLD_GLINT, HAIR, HIGHLIGHT, OLIVE, OUT,
+                     PEACH, RED, RED_DARK, ROSE, TAN, WHITE, YELLOW, Tone)
 
 # The faces with expressions have close-set eyes (the overlays sit at fixed places beside
 # them): 12 pixels of white each, 7 of them for the pupil to travel.
@@ -15,20 +15,22 @@ CLOSE_EYES = dict(Sep=7, Dim=4, Dim2=3, PupW=4, EyeW=12)
 
 
 class Face:
-    """lid: the colour drawn just above each eye, which the program takes for its lids."""
+    """tone: the face's skin colours; lid: the colour drawn just above each eye, which the
+    program takes for its lids (the skin unless said)."""
 
-    def __init__(self, name, size, params, draw, lid=SKIN):
+    def __init__(self, name, size, params, draw, tone, lid=None):
         self.name = name
         self.size = size
         self.params = params
         self.draw = draw
-        self.lid = lid
+        self.tone = tone
+        self.lid = lid or tone.skin
 
     def render(self, number):
         c = Canvas(self.size[0], self.size[1], BACKGROUND)
-        self.draw(c, self.params)
+        self.draw(c, self.params, self.tone)
         if self.params['Expr']:
-            hidden_mouth(c, self.params, number)
+            hidden_mouth(c, self.params, number, self.tone.mouth)
         fill_pinholes(c)
         return c
 
@@ -94,7 +96,7 @@ def eye_pair(c, p, white=EYE_WHITE, rim=OUT, shape='oval', tilt=0.0, sharp=0.75,
     return whites
 
 
-def hidden_mouth(c, p, number, colour=(150, 80, 48)):
+def hidden_mouth(c, p, number, colour):
     """A short resting mouth made only of pixels that every mouth overlay covers."""
     pics = overlays.all_overlays()
     pos = geometry.overlay_positions(p, number)
@@ -112,17 +114,16 @@ def hidden_mouth(c, p, number, colour=(150, 80, 48)):
     c.paint(line & covered, colour)
 
 
-def cheeks(c, p, dx=19.5, dy=20.5, rx=5.5, ry=3.2, colour=CHEEK):
+def cheeks(c, p, colour, dx=19.5, dy=20.5, rx=5.5, ry=3.2):
     lx, rx_, ey = geometry.eyes(p)
     mid = (lx + rx_) / 2.0 + 1
     for sx in (-1, 1):
         c.paint(ellipse(mid + sx * dx, ey + dy, rx, ry), colour)
 
 
-def button_nose(c, x, y, rx=3.2, ry=2.6):
-    c.draw(ellipse(x, y, rx, ry), NOSE, OUT, 1.0)
-    c.paint(rect(int(x - rx / 2), int(y - ry / 2), int(x - rx / 2) + 1, int(y - ry / 2) + 1),
-            GLINT)
+def button_nose(c, t, x, y, rx=3.2, ry=2.6):
+    c.draw(ellipse(x, y, rx, ry), t.nose, OUT, 1.0)
+    c.paint(rect(int(x - rx / 2), int(y - ry / 2), int(x - rx / 2) + 1, int(y - ry / 2) + 1), t.glint)
 
 
 def head_centre(p):
@@ -131,13 +132,13 @@ def head_centre(p):
     return ((lx + 7) + (p['CenterX'] + p['PupW'] / 2.0)) / 2.0, ey
 
 
-def freckles(c, points, colour=(222, 160, 92)):
+def freckles(c, points, colour):
     for x, y in points:
         c.paint(rect(int(x), int(y), int(x) + 1, int(y) + 1), colour)
 
 
 # ---------------------------------------------------------------- Divo
-def draw_divo(c, p):
+def draw_divo(c, p, t):
     hx, ey = head_centre(p)
     top = ey + 11 - 35.5
 
@@ -148,7 +149,8 @@ def draw_divo(c, p):
                   bezier((hx + 7, top + 7), (hx + 12, top - 1), (hx + 18, top + 1))):
             c.draw(stroke(s, 3.4, 1.6), HAIR, OUT, 1.5)
     draw_head(c, ellipse(hx, ey + 11, 35.5, 35.5), hx, ear=(35, ey + 17, 7.5, 10.5),
-              shade=((36.5, ey + 11), (39.5, ey + 16), (36.5, ey + 23)), between=curls)
+              shade=((36.5, ey + 11), (39.5, ey + 16), (36.5, ey + 23)), between=curls, fill=t.skin,
+              shade_colour=t.shade)
     c.draw(stroke(bezier((hx - 6, top + 2.5), (hx, top + 6), (hx + 6, top + 2.5)), 2.2),
            HAIR, OUT, 1.0)
     c.paint(stroke(bezier((hx - 27, ey - 2), (hx - 24, ey - 14), (hx - 14, ey - 20)), 1.1), HIGHLIGHT)
@@ -161,16 +163,17 @@ def draw_divo(c, p):
         c.paint(stroke([(hx + sx * 6, bow_y - 1), (hx + sx * 9, bow_y - 2.5)], 0.5), RED_DARK)
     c.draw(rounded_rect(hx - 3.5, bow_y - 3.5, hx + 3.5, bow_y + 3.5, 1.5), RED, OUT, 1)
     eye_pair(c, p)
-    cheeks(c, p)
-    button_nose(c, hx, ey + 23.5)
+    cheeks(c, p, t.cheek)
+    button_nose(c, t, hx, ey + 23.5)
 
 
 # ---------------------------------------------------------------- Longo (tall)
-def draw_longo(c, p):
+def draw_longo(c, p, t):
     hx, ey = head_centre(p)
     cy = ey + 14
     head = superellipse(hx, cy, 34, 57, 2.3)
-    draw_head(c, head, hx, ear=(33, ey + 16, 6, 11), shade=((34, ey + 10), (37, ey + 16), (34, ey + 23)))
+    draw_head(c, head, hx, ear=(33, ey + 16, 6, 11), shade=((34, ey + 10), (37, ey + 16), (34, ey + 23)),
+              fill=t.skin, shade_colour=t.shade)
     hair, hair_light = (34, 36, 52), (96, 108, 150)
     top = cy - 57
     # Pompadour: a hair cap with a high hairline and a wave rolling up over the front.
@@ -186,22 +189,22 @@ def draw_longo(c, p):
     eye_pair(c, p)
     # A long droopy nose between the eyes.
     nose = stroke([(hx + 0.5, ey + 18.5), (hx + 1.0, ey + 23.5)], 1.5, 3.0)
-    c.draw(nose, NOSE, OUT, 1.0)
-    cheeks(c, p, dx=21, dy=22, rx=5, ry=3)
+    c.draw(nose, t.nose, OUT, 1.0)
+    cheeks(c, p, t.cheek, dx=21, dy=22, rx=5, ry=3)
     c.draw(polygon([(hx - 5, ey + 46), (hx + 5, ey + 46), (hx, ey + 55)]), hair, OUT, 1)
-    c.paint(stroke(bezier((hx - 4, ey + 63), (hx, ey + 65), (hx + 4, ey + 63)), 0.6), SKIN_SHADE)
+    c.paint(stroke(bezier((hx - 4, ey + 63), (hx, ey + 65), (hx + 4, ey + 63)), 0.6), t.shade)
 
 
 # ---------------------------------------------------------------- Wido (wide)
-def draw_wido(c, p):
+def draw_wido(c, p, t):
     hx, ey = head_centre(p)
     cy = ey + 14
     head = superellipse(hx, cy - 4, 60, 34, 2.2) | superellipse(hx, cy + 6, 64, 32, 2.6)
 
     def inner_ears():
         for sx in (-1, 1):
-            c.draw(ellipse(hx + sx * 67, cy - 1, 8, 12), (250, 200, 140), SKIN_SHADE, 2)
-    draw_head(c, head, hx, ear=(66, cy - 2, 15, 19), between=inner_ears)
+            c.draw(ellipse(hx + sx * 67, cy - 1, 8, 12), t.nose, t.shade, 2)
+    draw_head(c, head, hx, ear=(66, cy - 2, 15, 19), between=inner_ears, fill=t.skin)
     hair, hair_light = (222, 124, 46), (246, 170, 84)
     top = cy - 38
     hairline = Shape(lambda x, y: y < ey - 15 + 0.004 * (x - hx) ** 2, (0, 0, c.w, c.h))
@@ -217,14 +220,14 @@ def draw_wido(c, p):
         c.paint(c.mask(stroke([(x + i * 0.6, top + 7), (x + i * 2.4, top + 4 - lift * 0.7)], 0.6)) & inner,
                 hair_light)
     eye_pair(c, p)
-    button_nose(c, hx, ey + 23.5, 4.2, 3.0)
-    cheeks(c, p, dx=38, dy=22, rx=9, ry=5)
+    button_nose(c, t, hx, ey + 23.5, 4.2, 3.0)
+    cheeks(c, p, t.cheek, dx=38, dy=22, rx=9, ry=5)
     freckles(c, [(hx + sx * dx, ey + dy) for sx in (-1, 1)
-                 for dx, dy in ((31, 25), (35, 24), (39, 26), (33, 27), (37, 28), (43, 24))])
+                 for dx, dy in ((31, 25), (35, 24), (39, 26), (33, 27), (37, 28), (43, 24))], (214, 140, 98))
 
 
 # ---------------------------------------------------------------- Pirate (ring earring)
-def draw_pirate(c, p):
+def draw_pirate(c, p, t):
     hx, ey = head_centre(p)
     cy = ey + 11
     head = ellipse(hx, cy, 35, 36)
@@ -245,7 +248,7 @@ def draw_pirate(c, p):
         c.paint(ellipse(hx + 35, ey + 24.5, 3.5, 2.5) & ellipse(ring_x, ring_y, 7.5, 7.5)
                 - ellipse(ring_x, ring_y, 4.6, 4.6), (250, 202, 46))
     draw_head(c, head, hx, ear=(35, ey + 17, 7, 10), shade=((36, ey + 11), (39, ey + 16), (36, ey + 23)),
-              between=earring)
+              between=earring, fill=t.skin, shade_colour=t.shade)
     band = head & Shape(lambda x, y: y < ey - 14 - 0.006 * (x - hx) ** 2 + 0.12 * (x - hx), head.box)
     c.draw(dilate(c.mask(band), 1) & c.mask(head), red, OUT, 1.5)
     cloth = erode(c.mask(band), 2)
@@ -255,9 +258,9 @@ def draw_pirate(c, p):
         c.paint(c.mask(ellipse(x, y, 1.5, 1.5)) & cloth, dots)
     c.draw(ellipse(knot_x, knot_y, 5, 4.5), red, OUT, 1.5)
     eye_pair(c, p, shape='almond')
-    button_nose(c, hx, ey + 23.5, 3.8, 2.8)
+    button_nose(c, t, hx, ey + 23.5, 3.8, 2.8)
     # Stubble on the chin and jaw.
-    stubble = (176, 150, 96)
+    stubble = (168, 116, 78)
     for k in range(60):
         a = math.pi * (0.12 + 0.76 * ((k * 0.618034) % 1.0))
         r = 0.78 + 0.16 * ((k * 0.414214) % 1.0)
@@ -266,19 +269,19 @@ def draw_pirate(c, p):
             c.paint(rect(int(x), int(y), int(x) + 1, int(y) + 1), stubble)
     # Little scar on the right cheek.
     sx0, sy0 = geometry.eyes(p)[1] + 14, ey + 21
-    c.paint(stroke([(sx0, sy0), (sx0 + 3, sy0 + 6)], 0.5), (196, 120, 90))
+    c.paint(stroke([(sx0, sy0), (sx0 + 3, sy0 + 6)], 0.5), (176, 94, 70))
     for t in (0.3, 0.7):
         mx, my = sx0 + 3 * t, sy0 + 6 * t
-        c.paint(stroke([(mx - 2, my + 0.6), (mx + 2, my - 0.6)], 0.5), (196, 120, 90))
+        c.paint(stroke([(mx - 2, my + 0.6), (mx + 2, my - 0.6)], 0.5), (176, 94, 70))
 
 
 # ---------------------------------------------------------------- Angel (floating halo)
-def draw_angel(c, p):
+def draw_angel(c, p, t):
     hx, ey = head_centre(p)
     cy = ey + 11
     head = ellipse(hx, cy, 34, 35)
     gold_hair, hair_shade = (252, 214, 92), (222, 166, 48)
-    draw_head(c, head, hx, ear=(34, ey + 16, 6.5, 9.5))
+    draw_head(c, head, hx, ear=(34, ey + 16, 6.5, 9.5), fill=t.skin)
     # Curls: bumps around the crown, a fringe above the brows and a pair over each ear.
     bumps = []
     for k in range(9):
@@ -302,18 +305,18 @@ def draw_angel(c, p):
     c.paint(stroke(bezier((hx - 14, halo_y - 3.5), (hx, halo_y - 6.5), (hx + 10, halo_y - 4.5)), 0.5),
             GOLD_GLINT)
     eye_pair(c, p, white=(176, 218, 255), rim=(40, 60, 120))
-    cheeks(c, p, dx=20, dy=20, rx=5.5, ry=3.4, colour=(255, 186, 160))
-    button_nose(c, hx, ey + 23.5, 3.0, 2.5)
+    cheeks(c, p, t.cheek, dx=20, dy=20, rx=5.5, ry=3.4)
+    button_nose(c, t, hx, ey + 23.5, 3.0, 2.5)
 
 
 # ---------------------------------------------------------------- Kitty
-def draw_kitty(c, p):
+def draw_kitty(c, p, t):
     hx, ey = head_centre(p)
     cy = ey + 12
-    stripe, pink = (222, 122, 40), (246, 150, 150)
+    stripe, pink = (200, 100, 36), t.nose
     for sx in (-1, 1):
         outer = polygon([(hx + sx * 14, cy - 30), (hx + sx * 36, cy - 48), (hx + sx * 38, cy - 14)])
-        c.draw(outer, SKIN, OUT, 2)
+        c.draw(outer, t.skin, OUT, 2)
         c.paint(polygon([(hx + sx * 21, cy - 30), (hx + sx * 34, cy - 41), (hx + sx * 34, cy - 24)]),
                 pink)
     fluff = []
@@ -322,7 +325,7 @@ def draw_kitty(c, p):
             y = cy + dy
             fluff.append(polygon([(hx + sx * 36, y - 5), (hx + sx * (40 + ln), y + 1),
                                   (hx + sx * 34, y + 5)]))
-    draw_head(c, ellipse(hx, cy, 40, 34) | union(*fluff))
+    draw_head(c, ellipse(hx, cy, 40, 34) | union(*fluff), fill=t.skin)
     for i in (-1, 0, 1):
         c.paint(stroke([(hx + i * 7, cy - 33), (hx + i * 5.5, cy - 24 + abs(i) * 3)], 1.7, 0.7), stripe)
     for sx in (-1, 1):
@@ -338,12 +341,13 @@ def draw_kitty(c, p):
 
 
 # ---------------------------------------------------------------- Chatty (speech bubble apart)
-def draw_chatty(c, p):
+def draw_chatty(c, p, t):
     hx, ey = head_centre(p)
     cy = ey + 11
     hair, hair_light = (44, 38, 46), (92, 96, 128)
     head = ellipse(hx, cy, 35, 35.5)
-    draw_head(c, head, hx, ear=(35, ey + 16, 6.5, 9.5), shade=((36, ey + 11), (39, ey + 16), (36, ey + 22)))
+    draw_head(c, head, hx, ear=(35, ey + 16, 6.5, 9.5), shade=((36, ey + 11), (39, ey + 16), (36, ey + 22)),
+              fill=t.skin, shade_colour=t.shade)
     # Swept hair: a full cap with some volume on top and a fringe ending at the right temple.
     top = cy - 35.5
     cap = head & Shape(lambda x, y: y < ey - 13 + 0.004 * (x - hx) ** 2, head.box)
@@ -374,21 +378,18 @@ def draw_chatty(c, p):
             c.paint(stroke([(x + 0.5 + side * 1.5, y - 0.5 - 2 * k), (x + 0.5 + side * (3.5 + k), y - 2.5 - 2.5 * k)],
                            0.55), OUT)
     c.draw(ellipse(hx + 22, ey - 18, 4.5, 3.5) | ellipse(hx + 30, ey - 17, 4.5, 3.5), (226, 60, 150), OUT, 1)
-    cheeks(c, p, colour=(255, 190, 156))
-    button_nose(c, hx, ey + 23.5)
+    cheeks(c, p, t.cheek)
+    button_nose(c, t, hx, ey + 23.5)
 
 
 # ---------------------------------------------------------------- Prof (glasses, no expressions)
-PROF_SKIN, PROF_SHADE = (132, 84, 56), (108, 66, 44)
-
-
-def draw_prof(c, p):
+def draw_prof(c, p, t):
     lx, rx, ey = geometry.eyes(p)
     hx = p['CenterX'] + p['PupW'] / 2.0
     cy = ey + 8
     grey, grey_dark = (236, 236, 240), (170, 170, 184)
     frame = (200, 150, 40)
-    draw_head(c, ellipse(hx, cy, 38, 42), hx, ear=(38, ey + 14, 7, 10), fill=PROF_SKIN)
+    draw_head(c, ellipse(hx, cy, 38, 42), hx, ear=(38, ey + 14, 7, 10), fill=t.skin)
     c.paint(stroke(bezier((hx - 20, cy - 32), (hx - 10, cy - 39), (hx + 1, cy - 38)), 1.3), (168, 116, 84))
     for sx in (-1, 1):
         puffs = [(hx + sx * (34 + dx), ey + dy, r)
@@ -400,7 +401,7 @@ def draw_prof(c, p):
                    for t in range(7)]
             c.paint(c.mask(stroke(arc, 0.5)) & inner, grey_dark)
     for sx in (-1, 1):
-        c.paint(ellipse(hx + sx * 27, ey + 24, 6, 3.4), (156, 92, 66))
+        c.paint(ellipse(hx + sx * 27, ey + 24, 6, 3.4), t.cheek)
     # Round gold-rimmed glasses; the skin shows through them, so the lids take it.
     lenses = []
     for ex in (lx, rx):
@@ -421,8 +422,8 @@ def draw_prof(c, p):
                       2.8, 1.7)
         c.draw(brow, grey, OUT, 1)
     nose = ellipse(hx, ey + 25, 6, 5)
-    c.draw(nose, (116, 70, 46), OUT, 1.0)
-    c.paint(ellipse(hx - 2, ey + 23.5, 1.4, 1.1), (176, 126, 94))
+    c.draw(nose, t.nose, OUT, 1.0)
+    c.paint(ellipse(hx - 2, ey + 23.5, 1.4, 1.1), t.glint)
     tash = union(*[ellipse(hx + sx * 7, ey + 32, 9, 4.2) for sx in (-1, 1)])
     for sx in (-1, 1):
         tash = tash | stroke(bezier((hx + sx * 14, ey + 32), (hx + sx * 19, ey + 33), (hx + sx * 21, ey + 28)),
@@ -431,7 +432,7 @@ def draw_prof(c, p):
     for sx in (-1, 1):
         c.paint(stroke([(hx + sx * 3, ey + 31), (hx + sx * 11, ey + 33)], 0.45), grey_dark)
     c.draw(ellipse(hx, ey + 40, 5, 2.6) & Shape(lambda x, y: y > ey + 38.4, (0, 0, c.w, c.h)),
-           (120, 36, 40), OUT, 1)
+           t.mouth, OUT, 1)
     # A bow tie of green tweed under the chin.
     bow_y = ey + 51.5
     for sx in (-1, 1):
@@ -443,6 +444,7 @@ def draw_prof(c, p):
 # ---------------------------------------------------------------- Robot (no expressions)
 STEEL, STEEL_DARK, STEEL_LIGHT = (150, 162, 176), (96, 106, 122), (226, 234, 242)
 SHUTTER = (118, 128, 144)  # the eye housings, which the lids take for shutters
+METAL = Tone(STEEL, STEEL_DARK, None, None, STEEL_LIGHT, None)
 
 
 def rivet(c, x, y, r=2.2):
@@ -450,7 +452,7 @@ def rivet(c, x, y, r=2.2):
     c.paint(rect(int(x - 1), int(y - 1), int(x), int(y)), STEEL_LIGHT)
 
 
-def draw_robot(c, p):
+def draw_robot(c, p, t):
     lx, rx, ey = geometry.eyes(p)
     hx = p['CenterX'] + p['PupW'] / 2.0
     top, bottom = ey - 26, ey + 52
@@ -461,7 +463,7 @@ def draw_robot(c, p):
         c.draw(rounded_rect(hx + sx * 42 - 7, ey + 2, hx + sx * 42 + 7, ey + 28, 3), STEEL_DARK, OUT, 1.5)
         c.draw(rounded_rect(hx + sx * 48 - 3, ey + 8, hx + sx * 48 + 3, ey + 22, 1.5), STEEL, OUT, 1)
     head = rounded_rect(hx - 42, top, hx + 42, bottom, 12)
-    draw_head(c, head, fill=STEEL)
+    draw_head(c, head, fill=t.skin)
     # Brushed-metal sheen: a bright band along the top, a darker one along the jaw.
     inner = erode(c.mask(head), 2)
     c.paint(c.mask(rect(hx - 38, top + 3, hx + 36, top + 5)) & inner, STEEL_LIGHT)
@@ -488,20 +490,23 @@ def draw_robot(c, p):
 
 
 FACES = [
-    Face('Divo', (98, 102), dict(CenterX=47, CenterY=43, Expr=1, PupH=5, DimY=3, EyeH=13, **CLOSE_EYES), draw_divo),
+    Face('Divo', (98, 102), dict(CenterX=47, CenterY=43, Expr=1, PupH=5, DimY=3, EyeH=13, **CLOSE_EYES), draw_divo,
+         YELLOW),
     Face('Longo', (84, 150), dict(CenterX=40, CenterY=70, Expr=1, Sep=8, Dim=5, Dim2=4, DimY=5,
-                                   PupW=4, PupH=5, EyeW=14, EyeH=19), draw_longo),
-    Face('Wido', (170, 104), dict(CenterX=84, CenterY=48, Expr=1, PupH=4, DimY=1, EyeH=8, **CLOSE_EYES), draw_wido),
+                                   PupW=4, PupH=5, EyeW=14, EyeH=19), draw_longo, OLIVE),
+    Face('Wido', (170, 104), dict(CenterX=84, CenterY=48, Expr=1, PupH=4, DimY=1, EyeH=8, **CLOSE_EYES), draw_wido,
+         PEACH),
     Face('Pirate', (124, 104), dict(CenterX=68, CenterY=42, Expr=1, PupH=4, DimY=2, EyeH=10, **CLOSE_EYES),
-         draw_pirate),
+         draw_pirate, TAN),
     Face('Angel', (96, 128), dict(CenterX=47, CenterY=70, Expr=1, PupH=5, DimY=4, EyeH=15, **CLOSE_EYES),
-         draw_angel),
+         draw_angel, ROSE),
     Face('Kitty', (124, 104), dict(CenterX=61, CenterY=46, Expr=1, Sep=7, Dim=4, Dim2=3, DimY=1, PupW=3, PupH=6,
-                                   EyeW=12, EyeH=14), draw_kitty),
+                                   EyeW=12, EyeH=14), draw_kitty, GINGER),
     Face('Chatty', (112, 96), dict(CenterX=44, CenterY=48, Expr=1, PupH=4, DimY=2, EyeH=10, **CLOSE_EYES),
-         draw_chatty),
+         draw_chatty, BROWN),
     Face('Prof', (124, 112), dict(CenterX=60, CenterY=46, Expr=0, Sep=15, Dim=6, Dim2=5, DimY=3,
-                                  PupW=4, PupH=4, EyeW=16, EyeH=13), draw_prof, lid=PROF_SKIN),
+                                  PupW=4, PupH=4, EyeW=16, EyeH=13), draw_prof, DARK_BROWN),
     Face('Robot', (112, 108), dict(CenterX=52, CenterY=50, Expr=0, Sep=18, Dim=6, Dim2=5, DimY=4,
-                                   PupW=6, PupH=6, EyeW=20, EyeH=18), draw_robot, lid=SHUTTER),
+                                   PupW=6, PupH=6, EyeW=20, EyeH=18), draw_robot, METAL,
+         lid=SHUTTER),
 ]

@@ -3,7 +3,8 @@ from canvas import bezier, dilate, ellipse, polygon, stroke
 from palette import MOUTH, OUT, SKIN, SKIN_SHADE
 
 
-def draw_head(c, head, hx=0, ear=None, shade=None, between=None, fill=SKIN, line=2, ear_line=None):
+def draw_head(c, head, hx=0, ear=None, shade=None, between=None, fill=SKIN, line=2, ear_line=None,
+              shade_colour=SKIN_SHADE):
     """Ears, then `between()` over them, then the head over both, all rimmed with OUT.
     ear (dx, y, rx, ry) is an ellipse either side of hx; shade, three (dx, y) points of a
     curve on each ear."""
@@ -12,7 +13,7 @@ def draw_head(c, head, hx=0, ear=None, shade=None, between=None, fill=SKIN, line
         for sx in (-1, 1):
             c.draw(ellipse(hx + sx * dx, y, rx, ry), fill, OUT, line if ear_line is None else ear_line)
             if shade:
-                c.paint(stroke(bezier(*[(hx + sx * px, py) for px, py in shade]), 1.0), SKIN_SHADE)
+                c.paint(stroke(bezier(*[(hx + sx * px, py) for px, py in shade]), 1.0), shade_colour)
     if between:
         between()
     c.draw(head, fill, OUT, line)

@@ -13,19 +13,27 @@ def inset(shape, r):
     return Shape(lambda x, y: t(x, y) and all(t(x + dx, y + dy) for dx, dy in offs), shape.box)
 
 
+# The program shows these pictures on every face's skin, so their anti-aliased rims mix with a
+# colour between the skins rather than with SKIN, and the faintest rim pixels are left out.
+RIM_UNDER = (208, 158, 112)
+RIM_LEAST = 0.3
+
+
 def render(width, height, layers, under=SKIN, key=None):
-    """Anti-aliased layers over `under`; pixels no layer touches get `key` (or `under`)."""
+    """Anti-aliased layers; pixels they cover less than RIM_LEAST get `key` (or `under`)."""
     rows = []
     for y in range(height):
         row = []
         for x in range(width):
-            colour, touched = under, False
-            for shape, c in layers:
-                a = coverage(shape, x, y)
-                if a > 0:
-                    colour = blend(colour, c, a)
-                    touched = True
-            row.append(colour if touched or key is None else key)
+            cover = [(coverage(shape, x, y), c) for shape, c in layers]
+            outer = max(a for a, _ in cover)
+            colour = None
+            if outer >= RIM_LEAST:
+                for a, c in cover:
+                    if a > 0:
+                        colour = c if colour is None else blend(colour, c, min(1.0, a / outer))
+                colour = blend(RIM_UNDER, colour, min(1.0, 1.5 * outer))
+            row.append(colour or (under if key is None else key))
         rows.append(row)
     return rows
 
@@ -79,8 +87,7 @@ def elbow1():
     w, h = OVERLAYS['Elbow1'][:2]
     path = bezier((1.8, 7.5), (6.0, 3.2), (12.6, 1.5), steps=20)
     brow = stroke(path[:11], 0.9, 1.6) | stroke(path[10:], 1.6, 1.0)
-    # Shown on skin, so edge pixels are mixed with skin; untouched pixels are the white key.
-    return render(w, h, [(brow, INK)], under=SKIN, key=WHITE)
+    return render(w, h, [(brow, INK)], key=WHITE)
 
 
 def mirror(rows):
@@ -115,3 +122,18 @@ def opaque_pixels(name, rows):
     key = rows[-1][0]
     return {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
             if not transparent or c != key}
+
+
+def skin_under(name, rows, face_rows, at):
+    """The face's colour under the bottom-left corner of picture `name` placed at `at`, or None
+    off the picture: what the program paints an opaque overlay's bottom-left colour with."""
+    x, y = at[0], at[1] + len(rows) - 1
+    return face_rows[y][x] if 0 <= y < len(face_rows) and 0 <= x < len(face_rows[0]) else None
+
+
+def tinted(name, rows, face_rows, at):
+    """Picture `name` as the program shows it at `at` on a face."""
+    key, skin = rows[-1][0], skin_under(name, rows, face_rows, at)
+    if OVERLAYS[name][2] or skin is None:
+        return rows
+    return [[skin if c == key else c for c in row] for row in rows]

@@ -1,5 +1,5 @@
-"""Writes a contact sheet (BMP) of every face as the program would show it:
-bare, then each expression with the pupils at a different place, then blinking with the
+"""Writes a contact sheet (BMP) of every face as the program would show it (opaque overlays
+in the face's colour under their bottom-left corner): bare, then each expression with the pupils at a different place, then blinking with the
 lids half closed and closed."""
 import os
 import sys
@@ -57,7 +57,7 @@ def compose(face_rows, p, number, expression, pupils, polys, pics, lids=None):
         if layer not in shown:
             continue
         ox, oy = pos[layer]
-        rows = pics[layer]
+        rows = overlays.tinted(layer, pics[layer], face_rows, (ox, oy))
         for x, y in overlays.opaque_pixels(layer, rows):
             if 0 <= x + ox < w and 0 <= y + oy < h:
                 out[y + oy][x + ox] = rows[y][x]

@@ -18,6 +18,7 @@ import faces  # noqa: E402
 import geometry  # noqa: E402
 import overlays  # noqa: E402
 import palette  # noqa: E402
+import preview  # noqa: E402
 import trace  # noqa: E402
 from geometry import OVERLAYS  # noqa: E402
 from palette import SKIN, WHITE  # noqa: E402
@@ -138,12 +139,42 @@ class OverlayTest(unittest.TestCase):
                 # Opaque pictures cover their whole rectangle, so their ends must fade to skin.
                 self.assertEqual(set(rows[0] + rows[-1]), {SKIN}, name)
 
+    def test_checks_overlays_against_the_skin_under_the_open_mouths_corner(self):
+        p = faces.FACES[0].params
+        pics = overlays.all_overlays()
+        pos = geometry.overlay_positions(p, 0)
+        w, h = faces.FACES[0].size
+        brown = palette.BROWN.skin
+        corner = {name: (pos[name][0], pos[name][1] + OVERLAYS[name][1] - 1) for name in OVERLAYS}
+        region = {(x, y) for y in range(h) for x in range(w)}
+        # Names of the overlays found off the skin, once for their pixels, once for a corner.
+        cases = [('a brown face', None, []),
+                 ('a spot under the right crease', corner['Reye'], ['Reye', 'Reye']),
+                 ('a spot under the open mouth', corner['Mouth1'], sorted(list(OVERLAYS) + ['Leye', 'Reye']))]
+        for what, spot, off in cases:
+            rows = [[brown] * w for _ in range(h)]
+            if spot:
+                rows[spot[1]][spot[0]] = palette.OUT
+            problems = check_art.check_overlays(p, 0, rows, region, pics)
+            self.assertEqual(sorted(q.split(' ')[0].rstrip(':') for q in problems), off, what)
+
+    def test_preview_paints_opaque_backgrounds_in_the_faces_colour(self):
+        p = faces.FACES[0].params
+        w, h = faces.FACES[0].size
+        brown = palette.BROWN.skin
+        rows = [[brown] * w for _ in range(h)]
+        everywhere = [[(0, 0), (w, 0), (w, h), (0, h)]]
+        for expression in range(3):
+            shown = preview.compose(rows, p, 0, expression, ((0, 0), (0, 0)), everywhere, overlays.all_overlays())
+            self.assertNotIn(SKIN, {c for row in shown for c in row}, expression)
+
 
 class PaletteTest(unittest.TestCase):
     def test_background_is_unlike_every_named_colour(self):
         # A face pixel of the background colour would be cut out of the window.
         others = {name for name, value in vars(palette).items()
-                  if name.isupper() and name != 'BACKGROUND' and value == palette.BACKGROUND}
+                  if name.isupper() and name != 'BACKGROUND'
+                  and palette.BACKGROUND in (value if isinstance(value, palette.Tone) else (value,))}
         self.assertEqual(others, set())
 
 
@@ -174,6 +205,16 @@ class EyeTest(unittest.TestCase):
             for ex in geometry.eyes(face.params)[:2]:
                 x, y = geometry.lid_sample(face.params, ex)
                 self.assertEqual(rows[y][x], face.lid, face.name)
+
+    def test_faces_with_expressions_show_them_on_skins_of_their_own(self):
+        pics = overlays.all_overlays()
+        skins = []
+        for number, face in enumerate(faces.FACES):
+            if face.params['Expr']:
+                at = geometry.overlay_positions(face.params, number)['Mouth1']
+                skins.append(overlays.skin_under('Mouth1', pics['Mouth1'], face.render(number).rows(), at))
+                self.assertEqual(skins[-1], face.tone.skin, face.name)
+        self.assertEqual(len(set(skins)), len(skins))
 
 
 class BuildTest(unittest.TestCase):

@@ -234,4 +234,55 @@ TEST_F(SmallFaceTest, PupilsTravelAtLeastTwoFifthsOfTheirEye) {
     }
 }
 
+// An 80 x 66 face with expressions, all of one skin but for single spots: the whites are the
+// ellipses of its lid boxes, and every overlay lands on the skin block at 4..75 x 4..61.
+class ExpressionFaceTest : public ::testing::Test {
+protected:
+    TFaceReport Check(std::uint32_t skin, const std::vector<TPoint>& spots) const {
+        TSurface s;
+        s.Resize(80, 66);
+        s.FillRect(s.Bounds(), 0xFF00FF);
+        s.FillRect({4, 4, 76, 62}, skin);
+        for (const TRect& white : {TRect{24, 24, 40, 34}, TRect{44, 24, 60, 34}})
+            s.FillEllipse(white, 0xFFFFFF, s.Bounds());
+        for (const TPoint p : spots) s.FillRect({p.x, p.y, p.x + 1, p.y + 1}, 0x2E1E18);
+        TBitmap b;
+        b.Width = s.Width();
+        b.Height = s.Height();
+        for (std::int32_t y = 0; y < b.Height; ++y) b.Pixels.insert(b.Pixels.end(), s.Row(y), s.Row(y) + b.Width);
+        folder.Write("faces/0.bmp", EncodeBmp24(b));
+        folder.Write("glimsy.ini",
+                     "[Settings]\nNames=Round\n[Round]\nNumRegs=1\nNumPoints=4\nPointList=4,4,76,4,76,62,4,62\n"
+                     "Sep=10\nCenterX=40\nCenterY=20\nDim=4\nDim2=3\nDimY=1\nPupW=4\nPupH=4\nExpr=1\nBlink=1\n"
+                     "EyeW=16\nEyeH=10\n");
+        return CheckFaces(folder.Path()).at(0);
+    }
+    Headless::TTempFolder folder;
+};
+
+TEST_F(ExpressionFaceTest, OverlaysSitOnTheSkinUnderTheOpenMouthsCorner) {
+    const struct {
+        const char* what;
+        std::uint32_t skin;
+        std::vector<TPoint> spots;
+        std::vector<std::string> off;
+    } cases[] = {
+        {"the shipped yellow", 0xFFE99A, {}, {}},
+        {"a brown skin", 0xA06642, {}, {}},
+        {"a spot under the right crease's corner", 0xA06642, {{69, 37}}, {"Reye"}},
+        {"a spot on the left crease's top edge", 0xFFC8D0, {{12, 24}}, {"Leye"}},
+        // The skin is taken there, so the rest is off it; the closed mouth draws only where
+        // the other two mouths draw as well, which the resting-mouth rule lets through.
+        {"a spot under the open mouth's corner",
+         0xA06642,
+         {{27, 57}},
+         {"Mouth1", "Mouth2", "Leye", "Reye", "Elbow1", "Elbow2"}},
+    };
+    for (const auto& c : cases) {
+        const TFaceReport r = Check(c.skin, c.spots);
+        EXPECT_EQ(r.OverlaysOffSkin, c.off) << c.what;
+        EXPECT_EQ(r.Ok(), c.off.empty()) << c.what;
+    }
+}
+
 }  // namespace
