@@ -121,7 +121,14 @@ double PupilTravel(const TFaceGeometry& g, const TPixelMask (&whites)[2]) {
 std::vector<std::string> LidFaults(const TBitmap& pic, const TPixelMask& outline, const TFaceGeometry& g,
                                    const TPixelMask (&whites)[2]) {
     const std::uint32_t background = pic.Pixel(0, 0);
-    auto at = [](TPoint p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; };
+    // Appended piece by piece: GCC 12's -Wrestrict misfires on "(" + std::to_string(...) here.
+    auto at = [](TPoint p) {
+        std::string s = "(";
+        s += std::to_string(p.x);
+        s += ",";
+        s += std::to_string(p.y);
+        return s + ")";
+    };
     std::vector<std::string> faults;
     for (int eye = 0; eye < 2; ++eye) {
         const std::string lid = eye == 0 ? "left lid" : "right lid";
