@@ -89,6 +89,9 @@ void TAboutBox::CreateControls() {
     Radio1->OnClick = [this](TObject* s) { Radio1Click(s); };
     Radio2 = radio("Radio2", 56, 3);
     Radio2->OnClick = [this](TObject* s) { Radio2Click(s); };
+    // A click on a language's name chooses it, as one on its button does.
+    Label1->OnClick = [this](TObject*) { Radio1->SetChecked(true); };
+    Label2->OnClick = [this](TObject*) { Radio2->SetChecked(true); };
 }
 
 void TAboutBox::LoadText(int language) { Memo1->Lines.LoadFromFile(TextFiles[size_t(TextKind * 2 + language)]); }

@@ -126,7 +126,8 @@ struct TFont {
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
-// Text drawn by its form over the pictures, in creation order.
+// Text drawn by its form over the pictures, in creation order. Only a label with a handler
+// takes the mouse: the others leave it to what lies beneath.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner) : TControl(AOwner) {}
@@ -134,7 +135,10 @@ public:
     TFont Font;
     TAlignment Alignment = TAlignment::taLeftJustify;
     bool Transparent = false;
-    bool HitTest(std::int32_t, std::int32_t) const override { return false; }
+    TNotifyEvent OnClick;  // a left press on the label
+    bool HitTest(std::int32_t x, std::int32_t y) const override {
+        return (OnClick || OnMouseDown) && TControl::HitTest(x, y);
+    }
 };
 
 // A control that is a window of the system's own: the form creates it with its own window.

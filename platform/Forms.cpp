@@ -242,6 +242,8 @@ std::string TForm::HintAt(std::int32_t x, std::int32_t y) const {
 void TForm::MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
     if (TControl* c = ControlAt(x, y)) {
         if (c->OnMouseDown) c->OnMouseDown(c, button, shift, x - c->Left(), y - c->Top());
+        if (auto* label = dynamic_cast<TLabel*>(c); label && label->OnClick && button == TMouseButton::mbLeft)
+            label->OnClick(label);
     } else if (OnMouseDown) {
         OnMouseDown(this, button, shift, x, y);
     }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bmp.h"
 #include "platform/Component.h"
 
 class TMenuItem : public TComponent {
@@ -14,6 +15,7 @@ public:
     std::intptr_t Tag = 0;
     bool Enabled = true;
     bool Visible = true;  // a hidden item is left out of the menu
+    TBitmap Bitmap;       // drawn beside the caption, its Alpha saying what shows; empty for none
     TNotifyEvent OnClick;
 
     bool Checked() const { return FChecked; }

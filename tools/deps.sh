@@ -5,7 +5,7 @@ need=()
 have() { command -v "$1" >/dev/null 2>&1; }
 pkg_ok() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for p in cmake g++ googletest libgtest-dev libbenchmark-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-         xvfb xdotool imagemagick x11-utils openbox python3 fonts-liberation fonts-comic-neue clang-format \
+         xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox python3 fonts-liberation fonts-comic-neue clang-format \
          clang libclang-rt-14-dev; do
   pkg_ok "$p" || need+=("$p")
 done
@@ -19,8 +19,15 @@ if [ ${#need[@]} -gt 0 ]; then
   fi
   export DEBIAN_FRONTEND=noninteractive
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+  echo "Installing: ${need[*]} ..."
+  # apt's chatter is shown only when it fails.
+  out=$(mktemp)
+  if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${need[@]}"; } >"$out" 2>&1; then
+    cat "$out" >&2
+    rm -f "$out"
+    exit 1
+  fi
+  rm -f "$out"
 fi
 # Wine takes the Windows locale from the C library's: the installer's Italian pages need it_IT.
 if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8' && [ "$(id -u)" = 0 ]; then

@@ -4,6 +4,8 @@
 set -euo pipefail
 [ -f "$WINEPREFIX/system.reg" ] && exit 0
 source "$(dirname "$0")/wine-env.sh"
+root=$(cd "$(dirname "$0")/.." && pwd)
+echo "Making the Wine prefix in ${WINEPREFIX#"$root"/} (first run only) ..."
 mkdir -p "$WINEPREFIX"
 "$WINE" wineboot -i >/dev/null 2>&1
 key='HKCU\Software\Wine\Fonts\Replacements'

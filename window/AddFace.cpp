@@ -1,6 +1,8 @@
+#include "config/FaceDescription.h"
 #include "config/NewFace.h"
 #include "config/Settings.h"
 #include "newface/FacePicture.h"
+#include "newface/FacePreview.h"
 #include "newface/NewFaceForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
@@ -12,6 +14,22 @@
 namespace {
 
 std::string FacePicturePath(std::int32_t Number) { return ".\\faces\\" + std::to_string(Number) + ".bmp"; }
+
+constexpr std::int32_t PreviewHeight = 32;
+
+// The face's picture for its menu item; none when the picture can't be read.
+TBitmap PreviewOf(const std::string& Name, std::int32_t Number) {
+    try {
+        TPicture picture;
+        picture.LoadFromFile(FacePicturePath(Number));
+        TIniFile ini(SettingsFile);
+        TFaceGeometry geometry;
+        ReadFaceDescription(ini, Name, geometry);
+        return FacePreview(picture.Bitmap(), geometry, PreviewHeight);
+    } catch (const Exception&) {
+        return {};
+    }
+}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -171,6 +189,7 @@ bool TForm1::RemoveFace(std::int32_t Number) {
 void TForm1::AddFaceItem(std::int32_t Number) {
     TMenuItem* item = Create<TMenuItem>(Select1);
     item->Caption = NamesList->Lines[Number];
+    item->Bitmap = PreviewOf(item->Caption, Number);
     item->RadioItem = true;
     item->GroupIndex = 0;
     item->Tag = Number;
@@ -185,7 +204,10 @@ void TForm1::RemoveFaceItem(std::int32_t Number) {
     NamesList->Lines.Clear();
     for (const std::string& n : names) NamesList->Lines.Add(n);
     FaceCount = NamesList->Lines.Count();
-    for (std::int32_t i = Number; i < FaceCount; ++i) Select1->Items(i)->Caption = NamesList->Lines[i];
+    for (std::int32_t i = Number; i < FaceCount; ++i) {
+        Select1->Items(i)->Caption = NamesList->Lines[i];
+        Select1->Items(i)->Bitmap = PreviewOf(NamesList->Lines[i], i);
+    }
     Select1->FreeComponent(Select1->Items(FaceCount));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win32/Win.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/Menus.h"
@@ -11,9 +13,67 @@ namespace {
 // Command ids are positions in this list plus one; 0 means the menu was dismissed.
 using TCommands = std::vector<TMenuItem*>;
 
-TMenuHandle BuildMenu(const TMenuItem& parent, TCommands& commands);
+// An item with a picture is drawn by us: the system's menus draw a bitmap in the check mark's
+// place on some systems, and the face on show must keep its mark beside its picture.
+struct TDrawnItem {
+    std::string caption;
+    bool radio = false;
+    TBitmapHandle bitmap;  // 32-bit, alpha premultiplied
+    SIZE size{};
+    int column = 0;        // the widest picture of its menu: the captions line up after it
+    HFONT font = nullptr;  // the menu's, owned by TMenuArt
+};
 
-void AppendItem(HMENU menu, TMenuItem& item, TCommands& commands) {
+// What the owner-drawn items of one open menu use, freed when it has closed.
+struct TMenuArt {
+    std::vector<std::unique_ptr<TDrawnItem>> items;
+    TFontHandle font;
+};
+
+TFontHandle MenuFont() {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        if (HFONT f = ::CreateFontIndirectA(&metrics.lfMenuFont)) return TFontHandle(f);
+    win32::ThrowLastError("Can't create the menu's font");
+}
+
+TBitmapHandle AlphaBitmap(const TBitmap& b) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = b.Width;
+    info.bmiHeader.biHeight = -b.Height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    TBitmapHandle h(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!h) win32::ThrowLastError("Can't create a menu item's picture");
+    auto* out = static_cast<std::uint32_t*>(bits);
+    for (size_t i = 0; i < b.Pixels.size(); ++i) {
+        const std::uint32_t a = b.Alpha.empty() ? 255 : b.Alpha[i], c = b.Pixels[i];
+        auto scaled = [&](int shift) { return (((c >> shift) & 0xFF) * a / 255) << shift; };
+        out[i] = (a << 24) | scaled(16) | scaled(8) | scaled(0);
+    }
+    return h;
+}
+
+TDrawnItem* DrawnItem(const TMenuItem& item, int column, TMenuArt& art) {
+    if (!art.font) art.font = MenuFont();
+    auto d = std::make_unique<TDrawnItem>();
+    d->caption = item.Caption;
+    d->radio = item.RadioItem;
+    d->bitmap = AlphaBitmap(item.Bitmap);
+    d->size = {item.Bitmap.Width, item.Bitmap.Height};
+    d->column = column;
+    d->font = art.font.Get();
+    art.items.push_back(std::move(d));
+    return art.items.back().get();
+}
+
+TMenuHandle BuildMenu(const TMenuItem& parent, TCommands& commands, TMenuArt& art);
+
+void AppendItem(HMENU menu, TMenuItem& item, int column, TCommands& commands, TMenuArt& art) {
     MENUITEMINFOA info{};
     info.cbSize = sizeof info;
     if (item.IsSeparator()) {
@@ -26,10 +86,15 @@ void AppendItem(HMENU menu, TMenuItem& item, TCommands& commands) {
         info.dwTypeData = const_cast<char*>(item.Caption.c_str());
         commands.push_back(&item);
         info.wID = static_cast<UINT>(commands.size());
+        if (!item.Bitmap.Empty()) {
+            info.fMask |= MIIM_DATA;
+            info.fType |= MFT_OWNERDRAW;
+            info.dwItemData = reinterpret_cast<ULONG_PTR>(DrawnItem(item, column, art));
+        }
     }
     TMenuHandle sub;
     if (!item.IsSeparator() && item.Count() > 0) {
-        sub = BuildMenu(item, commands);
+        sub = BuildMenu(item, commands, art);
         info.fMask |= MIIM_SUBMENU;
         info.hSubMenu = sub.Get();
     }
@@ -38,17 +103,92 @@ void AppendItem(HMENU menu, TMenuItem& item, TCommands& commands) {
     sub.Release();  // the parent menu owns it now
 }
 
-TMenuHandle BuildMenu(const TMenuItem& parent, TCommands& commands) {
+TMenuHandle BuildMenu(const TMenuItem& parent, TCommands& commands, TMenuArt& art) {
     TMenuHandle menu(::CreatePopupMenu());
     if (!menu) win32::ThrowLastError("Can't create a popup menu");
+    int column = 0;
     for (int i = 0; i < parent.Count(); ++i)
-        if (parent.Items(i)->Visible) AppendItem(menu.Get(), *parent.Items(i), commands);
+        if (parent.Items(i)->Visible) column = std::max(column, parent.Items(i)->Bitmap.Width);
+    for (int i = 0; i < parent.Count(); ++i)
+        if (parent.Items(i)->Visible) AppendItem(menu.Get(), *parent.Items(i), column, commands, art);
     return menu;
+}
+
+// Check mark, picture and caption, each with a gap after it.
+constexpr int Gap = 4;
+
+SIZE CaptionSize(const TDrawnItem& d) {
+    TMemoryDC dc(::CreateCompatibleDC(nullptr));
+    RECT r{0, 0, 0, 0};
+    if (dc) {
+        TSelection font(dc.Get(), d.font);
+        ::DrawTextA(dc.Get(), d.caption.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
+    }
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void MeasureItem(MEASUREITEMSTRUCT& m) {
+    const auto& d = *reinterpret_cast<const TDrawnItem*>(m.itemData);
+    const SIZE text = CaptionSize(d);
+    m.itemWidth = static_cast<UINT>(Gap + ::GetSystemMetrics(SM_CXMENUCHECK) + Gap + d.column + 2 * Gap + text.cx);
+    m.itemHeight = static_cast<UINT>(std::max(d.size.cy, text.cy) + Gap);
+}
+
+// The system's glyph is black on white: copied from a monochrome bitmap it takes the text's
+// and the background's colours.
+void DrawMark(HDC dc, const TDrawnItem& d, int x, int midY, COLORREF text, COLORREF back) {
+    const int w = ::GetSystemMetrics(SM_CXMENUCHECK), h = ::GetSystemMetrics(SM_CYMENUCHECK);
+    TMemoryDC mono(::CreateCompatibleDC(dc));
+    TBitmapHandle glyph(::CreateBitmap(w, h, 1, 1, nullptr));
+    if (!mono || !glyph) return;
+    TSelection s(mono.Get(), glyph.Get());
+    RECT r{0, 0, w, h};
+    ::DrawFrameControl(mono.Get(), &r, DFC_MENU, d.radio ? DFCS_MENUBULLET : DFCS_MENUCHECK);
+    ::SetTextColor(dc, text);
+    ::SetBkColor(dc, back);
+    ::BitBlt(dc, x, midY - h / 2, w, h, mono.Get(), 0, 0, SRCCOPY);
+}
+
+void DrawPicture(HDC dc, const TDrawnItem& d, int x, int midY) {
+    TMemoryDC source(::CreateCompatibleDC(dc));
+    if (!source) return;
+    TSelection s(source.Get(), d.bitmap.Get());
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::GdiAlphaBlend(dc, x, midY - d.size.cy / 2, d.size.cx, d.size.cy, source.Get(), 0, 0, d.size.cx, d.size.cy, blend);
+}
+
+void DrawItem(const DRAWITEMSTRUCT& di) {
+    const auto& d = *reinterpret_cast<const TDrawnItem*>(di.itemData);
+    const bool selected = di.itemState & ODS_SELECTED, grayed = di.itemState & (ODS_GRAYED | ODS_DISABLED);
+    const COLORREF back = ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+    const COLORREF text = ::GetSysColor(grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    ::FillRect(di.hDC, &di.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    const int midY = (di.rcItem.top + di.rcItem.bottom) / 2;
+    int x = di.rcItem.left + Gap;
+    if (di.itemState & ODS_CHECKED) DrawMark(di.hDC, d, x, midY, text, back);
+    x += ::GetSystemMetrics(SM_CXMENUCHECK) + Gap;
+    DrawPicture(di.hDC, d, x + (d.column - d.size.cx) / 2, midY);
+    RECT r = di.rcItem;
+    r.left = x + d.column + 2 * Gap;
+    TSelection font(di.hDC, d.font);
+    ::SetBkMode(di.hDC, TRANSPARENT);
+    ::SetTextColor(di.hDC, text);
+    const UINT accel = (di.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0u;
+    ::DrawTextA(di.hDC, d.caption.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | accel);
 }
 
 // While a form holds the keyboard its keys come through here: the form itself never becomes the
 // active window (Wine 8 gives no keys to a window that refuses activation).
+// It also owns the open menu, so it draws the items with pictures.
 LRESULT CALLBACK KeyboardProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->CtlType == ODT_MENU) {
+        MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
+        return TRUE;
+    }
+    if (msg == WM_DRAWITEM && reinterpret_cast<DRAWITEMSTRUCT*>(lp)->CtlType == ODT_MENU) {
+        DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+        return TRUE;
+    }
     if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST)
         if (const auto form = reinterpret_cast<HWND>(::GetWindowLongPtrA(wnd, GWLP_USERDATA)))
             return ::SendMessageA(form, msg, wp, lp);
@@ -147,7 +287,8 @@ namespace native {
 
 TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y) {
     TCommands commands;
-    const TMenuHandle popup = BuildMenu(*menu.Items(), commands);
+    TMenuArt art;  // outlives the menu
+    const TMenuHandle popup = BuildMenu(*menu.Items(), commands, art);
     // Without the foreground the menu would stay open when the user clicks elsewhere, and its
     // keys would go to another window; the window that had it gets it back afterwards.
     const HWND owner = Hold(x, y).window.Get();

@@ -116,3 +116,22 @@ TEST_F(MenuTest, MarksRadioItemsAndTheirTick) {
     EXPECT_FALSE(sub[1].state & MFS_CHECKED);
     EXPECT_FALSE(::IsMenu(seenSub)) << "the menu is gone once it has closed";
 }
+
+// The item with a picture is ours to draw, and still the system's to choose by its key.
+TEST_F(MenuTest, AnItemWithAPictureKeepsItsCaptionAndKey) {
+    beta->Bitmap.Width = 40;
+    beta->Bitmap.Height = 32;
+    beta->Bitmap.Pixels.assign(40 * 32, 0xE03020);
+    beta->Bitmap.Alpha.assign(40 * 32, 255);
+    std::vector<TItemSeen> sub;
+    EXPECT_EQ(Track([&](HWND w) {
+                  sub = Describe(::GetSubMenu(reinterpret_cast<HMENU>(::SendMessageA(w, MN_GETHMENU, 0, 0)), 0));
+                  Type(w, "sb");
+              }),
+              beta);
+    ASSERT_EQ(sub.size(), 2u);
+    EXPECT_FALSE(sub[0].type & MFT_OWNERDRAW);
+    EXPECT_TRUE(sub[1].type & MFT_OWNERDRAW);
+    EXPECT_TRUE(sub[1].type & MFT_RADIOCHECK);
+    EXPECT_EQ(sub[1].caption, "&Beta");
+}

@@ -103,6 +103,34 @@ TEST_F(AboutTest, AboutWhileHelpIsOpenBringsItToTheFrontWithTheAboutText) {
     EXPECT_EQ(shown.back(), "Read me\r\n");
 }
 
+// A language's name chooses it as its button does; a press beside the names, or with another
+// button, chooses nothing.
+TEST_F(AboutTest, ClickingALanguagesNameChoosesIt) {
+    Open(form->Help1, [](TAboutBox& a) {
+        const struct {
+            TMouseButton button;
+            std::int32_t x, y;
+            int language;
+            const char* text;
+        } presses[] = {
+            {TMouseButton::mbLeft, 370, 62, 1, "Guida\r\n"},                       // "Italiano"
+            {TMouseButton::mbLeft, 300, 40, 1, "Guida\r\n"},                       // the logo, left of the names
+            {TMouseButton::mbRight, 390, 40, 1, "Guida\r\n"},                      // "English", right button
+            {TMouseButton::mbLeft, 390, 40, 0, "Help line 1\r\nHelp line 2\r\n"},  // "English"
+        };
+        for (const auto& p : presses) {
+            SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+            Headless::Press(a, p.button, p.x, p.y);
+            EXPECT_EQ(a.Language, p.language);
+            EXPECT_EQ(a.Memo1->Lines.Text(), p.text);
+            EXPECT_EQ(a.Radio1->Checked(), p.language == 0);
+            EXPECT_EQ(a.Radio2->Checked(), p.language == 1);
+            EXPECT_EQ(a.Image2->Visible(), p.language == 0);
+            EXPECT_EQ(a.Image4->Visible(), p.language == 1);
+        }
+    });
+}
+
 TEST_F(AboutTest, ClickingTheSelectedButtonReloadsNothing) {
     Open(form->Help1, [&](TAboutBox& a) {
         folder.Write("help.txt", std::string("changed\r\n"));
