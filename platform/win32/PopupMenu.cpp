@@ -138,6 +138,18 @@ void MeasureItem(MEASUREITEMSTRUCT& m) {
 // and the background's colours.
 void DrawMark(HDC dc, const TDrawnItem& d, int x, int midY, COLORREF text, COLORREF back) {
     const int w = ::GetSystemMetrics(SM_CXMENUCHECK), h = ::GetSystemMetrics(SM_CYMENUCHECK);
+    if (d.radio) {
+        // Our own dot: Wine's menu bullet is a speck of two pixels beside a 32-pixel picture.
+        const int r = std::max(3, w / 4);
+        const HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(DC_BRUSH));
+        const HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(DC_PEN));
+        ::SetDCBrushColor(dc, text);
+        ::SetDCPenColor(dc, text);
+        ::Ellipse(dc, x + w / 2 - r, midY - r, x + w / 2 + r, midY + r);
+        ::SelectObject(dc, oldPen);
+        ::SelectObject(dc, oldBrush);
+        return;
+    }
     TMemoryDC mono(::CreateCompatibleDC(dc));
     TBitmapHandle glyph(::CreateBitmap(w, h, 1, 1, nullptr));
     if (!mono || !glyph) return;
