@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 // Paths are the system's own: "\" separates folders on every backend.
 bool FileExists(const std::string& FileName);  // a folder of that name does not count
 bool DeleteFile(const std::string& FileName);
+// The user's own folder for pictures (My Pictures), when the system has one.
+std::optional<std::string> KnownPicturesFolder();
 // Gives the file a new name, never over an existing file; false, as DeleteFile, when it can't.
 bool RenameFile(const std::string& OldName, const std::string& NewName);
 // The characters up to and including the last "\" or ":".

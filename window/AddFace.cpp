@@ -63,6 +63,8 @@ void TForm1::AddFace1Click(TObject*) {
     try {
         OpenDialog1->Title = "Add a face from a picture";
         OpenDialog1->Filter = "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All files (*.*)|*.*";
+        // The user's pictures first; afterwards the folder of the last picture chosen.
+        if (OpenDialog1->FileName.empty()) OpenDialog1->InitialDir = KnownPicturesFolder().value_or("");
         if (OpenDialog1->Execute()) AddFaceFromPicture(OpenDialog1->FileName);
     } catch (...) {
         FAddingFace = false;

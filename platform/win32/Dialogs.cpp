@@ -69,6 +69,7 @@ std::optional<std::string> ExecuteOpenDialog(TOpenDialog& dialog) {
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrTitle = dialog.Title.empty() ? nullptr : dialog.Title.c_str();
+    ofn.lpstrInitialDir = dialog.InitialDir.empty() ? nullptr : dialog.InitialDir.c_str();
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER |
                 OFN_ENABLEHOOK | OFN_ENABLESIZING;
     ofn.lpfnHook = DialogHook;

@@ -1,5 +1,7 @@
 #include "platform/win32/Win.h"
 
+#include <shlobj.h>
+
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -14,6 +16,13 @@ bool FileExists(const std::string& FileName) {
 }
 
 bool DeleteFile(const std::string& FileName) { return ::DeleteFileA(FileName.c_str()) != 0; }
+
+std::optional<std::string> KnownPicturesFolder() {
+    char path[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, path)) || !path[0])
+        return std::nullopt;
+    return std::string(path);
+}
 
 bool RenameFile(const std::string& OldName, const std::string& NewName) {
     return ::MoveFileExA(OldName.c_str(), NewName.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
