@@ -212,3 +212,25 @@ TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// A photo's background is only nearly one colour: within a small tolerance it is cut away.
+TEST_F(AddFaceTest, AJpegsNoisyBackgroundIsCutAway) {
+    TBitmap b = OvalFace();
+    for (size_t i = 0; i < b.Pixels.size(); ++i)
+        if (b.Pixels[i] == Key) b.Pixels[i] = 0xF0F0F0 - 0x0A0A0A * std::uint32_t(i % 3);  // light grey, speckled
+    // A JPEG's start and frame header (80 x 64): the stand-in decoder gives the picture.
+    folder.Write("pictures/photo.jpg",
+                 std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xC0, 0,    17, 8, 0,    64, 0,    80,  3,
+                                           1,    0x22, 0,    2,    0x11, 1,  3, 0x11, 1,  0xFF, 0xD9});
+    Headless::SetDecodedPicture(folder.Path() + "/pictures/photo.jpg", b);
+    chosen = "photo.jpg";
+    TForm1& f = Start();
+    f.AddFace1Click(f.AddFace1);
+    ASSERT_EQ(f.FaceCount, 3);
+    EXPECT_EQ(f.BoundsRect().Width(), 77);  // cut to the oval, the speckles gone
+    EXPECT_FALSE(Headless::WindowRegion(f.Handle())->Contains(0, 0));
+}
+
+}  // namespace

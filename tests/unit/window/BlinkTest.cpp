@@ -123,3 +123,35 @@ TEST_F(BlinkTest, AFaceWithoutBlinkNeverShowsItsLids) {
 }
 
 }  // namespace
+
+namespace {
+
+// The opaque overlays are drawn on the shipped yellow: on another skin their background is that skin.
+TEST(OpaqueOverlays, TakeTheSkinUnderTheirCornerAndStayAsDrawnOnYellow) {
+    for (const TColor skin : {TColor(0xFFE99A), TColor(0x8D5524)}) {
+        Headless::Reset();
+        Headless::TTempFolder folder;
+        folder.Write("glimsy.ini", Face("Expr=1\n"));
+        TBitmap face;
+        face.Width = 80;
+        face.Height = 60;
+        face.Pixels.assign(80 * 60, skin);
+        folder.Write("faces/0.bmp", EncodeBmp24(face));
+        TApplication app;
+        TForm1* f = nullptr;
+        app.CreateForm(f);
+        for (TImage* opaque : {f->Mouth1, f->Leye, f->Reye}) {
+            TPicture drawn;
+            drawn.LoadFromResourceName(opaque->Name);
+            const TBitmap& own = drawn.Bitmap();
+            const TBitmap& shown = opaque->Picture.Bitmap();
+            const std::uint32_t background = own.Pixel(0, own.Height - 1);
+            ASSERT_EQ(shown.Pixels.size(), own.Pixels.size());
+            for (size_t i = 0; i < own.Pixels.size(); ++i)
+                ASSERT_EQ(shown.Pixels[i], own.Pixels[i] == background ? skin : own.Pixels[i])
+                    << opaque->Name << " " << i;
+        }
+    }
+}
+
+}  // namespace
