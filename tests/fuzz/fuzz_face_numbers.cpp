@@ -34,6 +34,8 @@ std::string Face(TNumbers& n) {
     for (int r = 0; r < MaxRegions; ++r) s += (r ? "," : "") + n.Unsigned();
     for (const char* key : {"CenterX", "CenterY", "Sep", "Dim", "Dim2", "DimY", "PupW", "PupH", "Expr"})
         s += std::string("\n") + key + "=" + n.Signed();
+    // Blinking on for half the inputs, its lids of any size.
+    s += "\nBlink=" + std::to_string(n.Next() % 2) + "\nEyeW=" + n.Signed() + "\nEyeH=" + n.Signed();
     return s + "\n";
 }
 
