@@ -234,3 +234,30 @@ TEST_F(AddFaceTest, AJpegsNoisyBackgroundIsCutAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// "+" and "-" size the pupils, except while the name box has the keys: then they are typed.
+TEST_F(AddFaceTest, PlusAndMinusSizeThePupilsUnlessTheNameIsBeingTyped) {
+    std::vector<std::int32_t> sizes;
+    user = [&](TNewFaceForm& n) {
+        Headless::Press(n, TMouseButton::mbLeft, 28, 24);
+        Headless::Press(n, TMouseButton::mbLeft, 52, 24);
+        sizes.push_back(n.Chosen().PupW);
+        Headless::TypeText(*n.NameEdit, "Gran+ma");
+        Headless::PressKey(n, VK_ADD);  // typed, not a size
+        sizes.push_back(n.Chosen().PupW);
+        n.OKButton->SetFocus();
+        for (const std::uint32_t key : {VK_ADD, VK_OEM_PLUS, VK_SUBTRACT, VK_NEXT, VK_PRIOR}) {
+            Headless::PressKey(n, static_cast<std::uint16_t>(key));
+            sizes.push_back(n.Chosen().PupW);
+        }
+        Headless::PressKey(n, VK_RETURN);
+    };
+    TForm1& f = Start();
+    f.AddFace1Click(f.AddFace1);
+    EXPECT_EQ(sizes, (std::vector<std::int32_t>{7, 7, 8, 9, 8, 7, 8}));
+    EXPECT_EQ(TIniFile(SettingsFile).ReadInteger("Gran+ma", "PupW", 0), 8);
+}
+
+}  // namespace
