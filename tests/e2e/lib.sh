@@ -70,6 +70,9 @@ geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
 
+# A plain desktop, #2f5d8a, so that an outline shows against it; set at once, with no painter to wait for.
+desktop_colour() { xsetroot -solid '#2f5d8a'; }
+
 size_of() { identify -format '%w %h\n' "$1"; }
 shot() { mkdir -p "$out"; import -window root "$out/$1.png"; }
 

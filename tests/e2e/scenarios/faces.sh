@@ -9,7 +9,7 @@ e2e_every_shipped_face_shows_at_its_size() {
   win=$(face_window)
   count=$(ls "$work/run/faces" | wc -l)
   # A plain desktop colour, so that the outline shows against it.
-  convert -size 1024x768 xc:'#2f5d8a' "$work/desktop.png"; display -window root "$work/desktop.png" & sleep 0.5; kill $! 2>/dev/null || true
+  desktop_colour
   local tiles=() poses=()
   for i in $(seq 0 $((count - 1))); do
     read -r x y w h < <(geometry "$win")

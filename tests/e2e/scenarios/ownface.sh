@@ -118,7 +118,7 @@ own_face_scenario() {
   local p; p=$(own_picture "$kind" "$pic")
   cp "$work/run/glimsy.ini" "$work/before.ini"
   ls "$work/run/faces" > "$work/before.faces"
-  convert -size 1024x768 xc:'#2f5d8a' "$work/desktop.png"; display -window root "$work/desktop.png" & sleep 0.5; kill $! 2>/dev/null || true
+  desktop_colour
   start_divo "$work/run"
   local number; number=$(ls "$work/run/faces" | wc -l)
   # shellcheck disable=SC2086

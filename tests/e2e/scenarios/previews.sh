@@ -13,7 +13,7 @@ open_menu_window() {
 
 e2e_select_menu_shows_a_preview_beside_each_face() {
   folder "$work/run" $'Guy=2\nX=300\nY=250'
-  convert -size 1024x768 xc:'#2f5d8a' "$work/desktop.png"; display -window root "$work/desktop.png" & sleep 0.5; kill $! 2>/dev/null || true
+  desktop_colour
   start_divo "$work/run"
   sleep 0.5
   menu_keys menu-previews
