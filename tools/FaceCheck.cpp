@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "config/FaceDescription.h"
+#include "config/FaceOutline.h"
 #include "config/Saturate.h"
 #include "config/Settings.h"
 #include "eyes/Blink.h"
@@ -20,16 +21,6 @@
 #include "platform/Surface.h"
 
 namespace {
-
-TPixelMask Outline(const TFaceGeometry& g, std::int32_t w, std::int32_t h) {
-    auto polygon = [&](int r) { return FillPolygon(g.RegionPoints[r], g.RegionPointCount[r]); };
-    const TPoint all[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    // As the window does: polygon 0 counts only when this face gave one.
-    TPixelMask shape = g.NumRegs >= 1 && g.RegionPointCount[0] >= 3 ? polygon(0) : FillPolygon(all, 4);
-    for (int r = 1; r < g.NumRegs; ++r)
-        if (g.RegionPointCount[r] >= 3) shape = TPixelMask::Xor(shape, polygon(r));
-    return shape;
-}
 
 double Disagreement(const TBitmap& pic, const TPixelMask& outline) {
     const std::uint32_t background = pic.Pixel(0, 0);
@@ -261,7 +252,7 @@ TFaceReport CheckFace(TIniFile& ini, const std::string& name, int number, TFaceG
         r.Problems.push_back(e.what());
         return r;
     }
-    const TPixelMask outline = Outline(g, pic.Width, pic.Height);
+    const TPixelMask outline = FaceOutline(g, pic.Width, pic.Height);
     r.OutlineDisagreement = Disagreement(pic, outline);
     const TPixelMask whites[2] = {WhiteRegion(pic, Middle(g, 0)), WhiteRegion(pic, Middle(g, 1))};
     r.PupilEscapes = PupilEscapes(g, whites);
