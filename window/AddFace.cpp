@@ -13,18 +13,15 @@
 
 namespace {
 
-std::string FacePicturePath(std::int32_t Number) { return ".\\faces\\" + std::to_string(Number) + ".bmp"; }
-
 constexpr std::int32_t PreviewHeight = 32;
 
 // The face's picture for its menu item; none when the picture can't be read.
-TBitmap PreviewOf(const std::string& Name, std::int32_t Number) {
+TBitmap PreviewOf(TIniFile& Ini, const std::string& Name, std::int32_t Number) {
     try {
         TPicture picture;
         picture.LoadFromFile(FacePicturePath(Number));
-        TIniFile ini(SettingsFile);
         TFaceGeometry geometry;
-        ReadFaceDescription(ini, Name, geometry);
+        ReadFaceDescription(Ini, Name, geometry);
         return FacePreview(picture.Bitmap(), geometry, PreviewHeight);
     } catch (const Exception&) {
         return {};
@@ -138,7 +135,7 @@ bool TForm1::SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& 
     }
     NamesList->Lines.Add(NewFace.Name);
     FaceCount = NamesList->Lines.Count();
-    AddFaceItem(number);
+    AddFaceItem(number, Ini);
     Select1->Items(number)->SetChecked(true);
     SelectFace(number);
     return true;
@@ -188,10 +185,10 @@ bool TForm1::RemoveFace(std::int32_t Number) {
     return true;
 }
 
-void TForm1::AddFaceItem(std::int32_t Number) {
+void TForm1::AddFaceItem(std::int32_t Number, TIniFile& Ini) {
     TMenuItem* item = Create<TMenuItem>(Select1);
     item->Caption = NamesList->Lines[Number];
-    item->Bitmap = PreviewOf(item->Caption, Number);
+    item->Bitmap = PreviewOf(Ini, item->Caption, Number);
     item->RadioItem = true;
     item->GroupIndex = 0;
     item->Tag = Number;
@@ -206,9 +203,10 @@ void TForm1::RemoveFaceItem(std::int32_t Number) {
     NamesList->Lines.Clear();
     for (const std::string& n : names) NamesList->Lines.Add(n);
     FaceCount = NamesList->Lines.Count();
+    TIniFile ini(SettingsFile);
     for (std::int32_t i = Number; i < FaceCount; ++i) {
         Select1->Items(i)->Caption = NamesList->Lines[i];
-        Select1->Items(i)->Bitmap = PreviewOf(NamesList->Lines[i], i);
+        Select1->Items(i)->Bitmap = PreviewOf(ini, NamesList->Lines[i], i);
     }
     Select1->FreeComponent(Select1->Items(FaceCount));
 }

@@ -25,6 +25,8 @@ inline const std::string AppRegistryKey = "Software\\Tarnwell\\Blinkwood Divo";
 inline const std::string SessionLockName = "Blinkwood Divo";
 inline const std::string FaceWindowClass = "BlinkwoodDivoFace";
 inline const std::string ShowMenuMessageName = "Blinkwood Divo: show the menu";
+// The picture of a face, by its number in the catalogue.
+std::string FacePicturePath(std::int32_t Number);
 // The text with a full stop at its end, where it has none.
 std::string AsSentence(const std::string& Text);
 
@@ -101,7 +103,8 @@ public:
     void RemoveFace1Click(TObject* Sender);
     bool AddFaceFromPicture(const std::string& FileName);
     bool RemoveFace(std::int32_t Number);
-    void AddFaceItem(std::int32_t Number);
+    // The face's radio item with its preview, read from Ini's face section.
+    void AddFaceItem(std::int32_t Number, TIniFile& Ini);
     void UpdateRemoveItem();
     // Pupils and expressions (Tracking.cpp).
     void Timer1Timer(TObject* Sender);

@@ -4,6 +4,8 @@
 #include "platform/Exception.h"
 #include "window/Divo.h"
 
+std::string FacePicturePath(std::int32_t Number) { return ".\\faces\\" + std::to_string(Number) + ".bmp"; }
+
 bool TForm1::LoadFaceDescription(std::int32_t Number) {
     TIniFile ini(SettingsFile);
     if (!ReadFaceDescription(ini, NamesList->Lines[Number], FaceGeometry)) {
@@ -21,7 +23,7 @@ bool TForm1::LoadFaceDescription(std::int32_t Number) {
 bool TForm1::SelectFace(std::int32_t Number) {
     const std::int32_t onShow = CurrentFace;
     CurrentFace = Number;
-    const std::string path = ".\\faces\\" + std::to_string(Number) + ".bmp";
+    const std::string path = FacePicturePath(Number);
     try {
         Face->Picture.LoadFromFile(path);
     } catch (const EFOpenError&) {

@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "config/Settings.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "window/Divo.h"
@@ -24,8 +25,9 @@ void TForm1::FormCreate(TObject*) {
 
     LoadSettings();
 
+    TIniFile ini(SettingsFile);  // read once for every face's preview
     for (std::int32_t i = 0; i < FaceCount; ++i) {
-        AddFaceItem(i);
+        AddFaceItem(i, ini);
         Select1->Items(i)->SetChecked(i == CurrentFace);
     }
 
