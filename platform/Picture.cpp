@@ -16,8 +16,6 @@ namespace {
 // More than any picture within MaxPictureSide needs, even an uncompressed BMP.
 constexpr std::uint64_t MaxPictureFileSize = std::uint64_t(256) << 20;
 
-enum class TPictureFormat { Bmp, Png, Jpeg };
-
 struct TPictureSize {
     std::int64_t Width = 0, Height = 0;
 };
@@ -127,11 +125,12 @@ TBitmap Decode(TPictureFormat format, const TBytes& bytes, const std::string& na
 
 }  // namespace
 
-TBitmap LoadPictureFile(const std::string& FileName) {
+TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format) {
     const TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
     if (bytes.empty()) Refuse(FileName, "the file is empty");
     const auto format = FormatOf(bytes);
     if (!format) Refuse(FileName, "not a picture this program reads (BMP, PNG or JPEG)");
+    if (Format) *Format = *format;
     try {
         return Decode(*format, bytes, FileName);
     } catch (const std::bad_alloc&) {

@@ -7,7 +7,10 @@
 // The longest side a picture may have: bigger ones are refused from their header, before decoding.
 constexpr std::int32_t MaxPictureSide = 8192;
 
-// Reads a BMP, PNG or JPEG file, known by its first bytes whatever its name. PNG alpha is kept.
-// Raises EFOpenError when the file can't be read, EInvalidGraphic("<file>: <reason>") when it
-// holds no picture this program reads or one larger than MaxPictureSide on a side.
-TBitmap LoadPictureFile(const std::string& FileName);
+enum class TPictureFormat { Bmp, Png, Jpeg };
+
+// Reads a BMP, PNG or JPEG file, known by its first bytes whatever its name (Format, when
+// given, says which it was). PNG alpha is kept. Raises EFOpenError when the file can't be
+// read, EInvalidGraphic("<file>: <reason>") when it holds no picture this program reads or
+// one larger than MaxPictureSide on a side.
+TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format = nullptr);

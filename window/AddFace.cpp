@@ -28,23 +28,11 @@ TBitmap PreviewOf(TIniFile& Ini, const std::string& Name, std::int32_t Number) {
     }
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The file's name without its folder and extension.
 std::string Stem(const std::string& FileName) {
     std::string name = FileName.substr(FileName.find_last_of("\\/:") + 1);
     const size_t dot = name.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-bool IsJpegName(const std::string& FileName) {
-    const std::string n = Lower(FileName);
-    for (const char* ext : {".jpg", ".jpeg", ".jpe", ".jfif"})
-        if (n.ends_with(ext)) return true;
-    return false;
 }
 
 }  // namespace
@@ -78,9 +66,9 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
     }
     TFacePicture picture;
     try {
-        const TBitmap bitmap = LoadPictureFile(FileName);
-        picture =
-            PrepareFacePicture(bitmap, IsJpegName(FileName) && bitmap.Alpha.empty() ? JpegTolerance : 0, FileName);
+        TPictureFormat format = TPictureFormat::Bmp;
+        const TBitmap bitmap = LoadPictureFile(FileName, &format);
+        picture = PrepareFacePicture(bitmap, format == TPictureFormat::Jpeg ? JpegTolerance : 0, FileName);
     } catch (const Exception& e) {
         ShowMessage(e.Message());
         return false;
