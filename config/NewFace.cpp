@@ -1,7 +1,6 @@
 #include "config/NewFace.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "config/Settings.h"
@@ -37,12 +36,7 @@ std::string CleanFaceName(const std::string& Raw) {
     return s;
 }
 
-bool SameFaceName(const std::string& a, const std::string& b) {
-    const std::string x = Trimmed(a), y = Trimmed(b);
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
-        return std::tolower(static_cast<unsigned char>(p)) == std::tolower(static_cast<unsigned char>(q));
-    });
-}
+bool SameFaceName(const std::string& a, const std::string& b) { return IniText::SameName(a, b); }
 
 std::string UniqueFaceName(const std::string& Name, const std::function<bool(const std::string&)>& Taken) {
     if (!Taken(Name)) return Name;

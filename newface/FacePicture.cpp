@@ -19,12 +19,6 @@ TRect FaceBounds(const TPixelMask& face) {
     return r;
 }
 
-template <class Get, class Set>
-void CopyArea(const TRect& area, Get get, Set set) {
-    for (std::int32_t y = area.Top; y < area.Bottom; ++y)
-        for (std::int32_t x = area.Left; x < area.Right; ++x) set(x - area.Left, y - area.Top, get(x, y));
-}
-
 }  // namespace
 
 TFacePicture PrepareFacePicture(const TBitmap& Picture, std::int32_t Tolerance, const std::string& FileName) {
@@ -38,16 +32,13 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, std::int32_t Tolerance, 
     TBitmap cut;
     cut.Width = bounds.Width();
     cut.Height = bounds.Height();
-    cut.Pixels.resize(size_t(cut.Width) * size_t(cut.Height));
+    cut.Pixels.reserve(size_t(cut.Width) * size_t(cut.Height));
     TPixelMask cutFace({0, 0, cut.Width, cut.Height});
-    CopyArea(
-        bounds, [&](std::int32_t x, std::int32_t y) { return Picture.Pixel(x, y); },
-        [&](std::int32_t x, std::int32_t y, std::uint32_t c) {
-            cut.Pixels[size_t(y) * size_t(cut.Width) + size_t(x)] = c;
-        });
-    CopyArea(
-        bounds, [&](std::int32_t x, std::int32_t y) { return full.Contains(x, y); },
-        [&](std::int32_t x, std::int32_t y, bool in) { cutFace.Set(x, y, in); });
+    for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y)
+        for (std::int32_t x = bounds.Left; x < bounds.Right; ++x) {
+            cut.Pixels.push_back(Picture.Pixel(x, y));
+            cutFace.Set(x - bounds.Left, y - bounds.Top, full.Contains(x, y));
+        }
 
     TScaledPicture scaled = ScaleToFit(cut, cutFace, MaxFaceSide);
     const TRect faceBounds = FaceBounds(scaled.Face);

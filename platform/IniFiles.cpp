@@ -151,6 +151,8 @@ std::string Write(const std::string& t, const std::string& section, const std::s
     return t.substr(0, l.next) + (ended ? "" : eol) + key + "=" + value + own + t.substr(l.next);
 }
 
+bool SameName(const std::string& a, const std::string& b) { return SameText(Trim(a), Trim(b)); }
+
 std::string EraseSection(const std::string& t, const std::string& section) {
     const std::vector<Line> lines = SplitLines(t);
     std::string out = t.substr(0, lines.empty() ? t.size() : lines.front().begin);

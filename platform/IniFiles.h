@@ -66,4 +66,6 @@ std::string Write(const std::string& text, const std::string& section, const std
 std::string EraseSection(const std::string& text, const std::string& section);
 std::string Apply(const std::string& text, const std::vector<TIniChange>& changes);
 std::optional<std::int32_t> ParseInteger(const std::string& s);
+// Whether two section or key names are the same one: without regard to case or surrounding blanks.
+bool SameName(const std::string& a, const std::string& b);
 }  // namespace IniText
