@@ -66,6 +66,19 @@ void PlaceEyes(TPoint First, TPoint Second, TNewFace& f) {
     f.CenterY = std::max(0, (left.y + right.y + 1) / 2 - 7 - f.PupH / 2);
 }
 
+TFaceGeometry EyesOf(const TNewFace& f) {
+    TFaceGeometry g;
+    g.LeftEyeX = f.CenterX - f.Sep;
+    g.RightEyeX = f.CenterX + f.Sep;
+    g.LeftEyeY = g.RightEyeY = f.CenterY;
+    g.Dim = f.Dim;
+    g.Dim2 = f.Dim2;
+    g.DimY = f.DimY;
+    g.PupW = f.PupW;
+    g.PupH = f.PupH;
+    return g;
+}
+
 std::vector<TIniChange> AddFaceChanges(const std::string& Names, const TNewFace& f) {
     std::string counts, points;
     for (const auto& polygon : f.Outline) {

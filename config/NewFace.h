@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/FaceGeometry.h"
 #include "platform/IniFiles.h"
 #include "platform/Types.h"
 
@@ -29,6 +30,9 @@ bool SameFaceName(const std::string& a, const std::string& b);
 void SuggestPupils(std::int32_t EyeDistance, TNewFace& Face);
 // The eye centres and pupil box, from the two eye middles the user clicked (either order).
 void PlaceEyes(TPoint First, TPoint Second, TNewFace& Face);
+
+// The eyes and pupils as the face's section will give them to the face window.
+TFaceGeometry EyesOf(const TNewFace& Face);
 
 // What the settings file takes to add the face at the end of the catalogue (Names's value
 // as it stands in the file), marked as one the user added.

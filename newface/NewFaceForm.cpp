@@ -188,15 +188,8 @@ void TNewFaceForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
 }
 
 void TNewFaceForm::PlacePupilsAt(TPoint Cursor) {
-    TFaceGeometry g;
-    g.LeftEyeX = FFace.CenterX - FFace.Sep;
-    g.RightEyeX = FFace.CenterX + FFace.Sep;
-    g.LeftEyeY = g.RightEyeY = FFace.CenterY;
-    g.Dim = FFace.Dim;
-    g.Dim2 = FFace.Dim2;
-    g.DimY = FFace.DimY;
     const TPoint origin = ClientOrigin();
-    const TPupilPlacement p = PlacePupils(Cursor.x, Cursor.y, origin.x, origin.y, g);
+    const TPupilPlacement p = PlacePupils(Cursor.x, Cursor.y, origin.x, origin.y, EyesOf(FFace));
     Pupil1->SetBounds(p.Left1, p.Top1, FFace.PupW, FFace.PupH);
     Pupil2->SetBounds(p.Left2, p.Top2, FFace.PupW, FFace.PupH);
 }
