@@ -37,8 +37,11 @@ void TForm1::PlaceLids() {
         const TRect box = EyeBox(FaceGeometry, eye);
         lid->SetBounds(box.Left, box.Top, box.Width(), box.Height());
         const TBitmap& face = Face->Picture.Bitmap();
-        const std::int32_t x = std::clamp(box.Left + box.Width() / 2, 0, std::max(face.Width - 1, 0));
-        const std::int32_t y = std::clamp(box.Top - 2, 0, std::max(face.Height - 1, 0));
+        // 64 bits: a lid's box may lie at either end of 32 bits.
+        const auto x = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t(box.Left) + box.Width() / 2, 0, std::max(face.Width - 1, 0)));
+        const auto y = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t(box.Top) - 2, 0, std::max(face.Height - 1, 0)));
         if (!face.Empty()) lid->Color = face.Pixel(x, y);
     }
     BlinkCountdown = BlinkClock.NextInterval();
