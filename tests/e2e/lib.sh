@@ -140,7 +140,21 @@ press_ok() {
 }
 
 # As root, file modes stop nothing: another user (nobody) runs programs with a prefix of its
-# own in $1/prefix and a home in $1/home, made by other_user_prefix.
+# own in $1/prefix and a home in $1/home, made by other_user_prefix. Everything that user must
+# reach lies in a fresh folder of its own (other_user_base), never in the checkout: root's home
+# folder, where a clone usually lies, is closed to everyone else.
+other_user_base() {
+  local base; base=$(mktemp -d /tmp/divo-other.XXXXXX)
+  chmod 755 "$base"
+  echo "$base"
+}
+# A copy of divo.exe that the other user may run, in $1/bin; prints its path.
+other_user_exe() {
+  mkdir -p "$1/bin"
+  install -m 755 "$exe" "$1/bin/divo.exe"
+  chmod 755 "$1/bin"
+  echo "$1/bin/divo.exe"
+}
 other_user_prefix() {
   mkdir -p "$1/home"
   cp -a "$template" "$1/prefix"

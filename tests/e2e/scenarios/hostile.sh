@@ -50,14 +50,14 @@ PY
 # As root, file modes stop nothing: the program runs as another user, with a prefix of its own.
 e2e_a_settings_file_the_user_cannot_read_is_left_alone() {
   if [ "$(id -u)" != 0 ] || ! id nobody >/dev/null 2>&1; then echo "   (runs only as root, as nobody)"; return 0; fi
-  local dir; dir=$(mktemp -d /tmp/divo-nobody.XXXXXX)
-  chmod 755 "$dir"
+  local dir prog; dir=$(other_user_base)
   folder "$dir/run" $'Guy=0\nX=300\nY=300'
   chmod -R a+rX "$dir/run"
   chmod 600 "$dir/run/glimsy.ini"  # root's alone
+  prog=$(other_user_exe "$dir")
   other_user_prefix "$dir"
   local before; before=$(stat -c '%i %s %Y' "$dir/run/glimsy.ini")
-  (cd "$dir/run" && as_other_user "$dir" "$WINE" "$exe" 2>>"$out/wine.log") &
+  (cd "$dir/run" && as_other_user "$dir" "$WINE" "$prog" 2>>"$out/wine.log") &
   divo_pid=$!
   local box rc=0; box=$(window_named "Fatal Error") || rc=1
   if [ $rc -eq 0 ]; then

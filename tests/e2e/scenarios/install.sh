@@ -243,8 +243,7 @@ e2e_zip_in_a_read_only_folder_reports_the_failed_save() {
   requires runuser util-linux
   artifacts
   [ "$(id -u)" = 0 ] || { echo "not root: no other user to run as" > "$work/skip"; exit 77; }
-  local base; base=$(mktemp -d)
-  chmod 755 "$base"
+  local base; base=$(other_user_base)
   mkdir -p "$base/ro"
   (cd "$base/ro" && unzip -q "$(zip_file)")
   other_user_prefix "$base"
