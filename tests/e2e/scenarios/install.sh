@@ -250,6 +250,8 @@ e2e_zip_in_a_read_only_folder_reports_the_failed_save() {
   local dir="$base/ro/Blinkwood Divo"
   local before; before=$(sha256sum < "$dir/glimsy.ini")
   local rc=0
+  # Not an operand of ||: there bash would ignore set -e inside the subshell.
+  set +e
   (
     trap 'stop_other_user "$base"; rm -rf "$base"' EXIT
     set -e
@@ -262,7 +264,9 @@ e2e_zip_in_a_read_only_folder_reports_the_failed_save() {
     xdotool key Return
     [ "$(sha256sum < "$dir/glimsy.ini")" = "$before" ] || { echo "the file changed"; exit 1; }
     [ ! -e "$dir/glimsy.ini.new" ]
-  ) || rc=$?
+  )
+  rc=$?
+  set -e
   return "$rc"
 }
 
