@@ -58,6 +58,10 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 
+// A message box: what its icon says, and the buttons it offers.
+enum class TMessageKind { Plain, Error, Information, Question };
+enum class TMessageButtons { Ok, YesNo };
+
 // A window message as the form's dispatch sees it.
 struct TMessage {
     std::uint32_t Msg = 0;

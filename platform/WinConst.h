@@ -34,14 +34,7 @@ constexpr std::uint32_t VK_ADD = 0x6B;    // the keypad's
 constexpr std::uint32_t VK_SUBTRACT = 0x6D;
 constexpr std::uint32_t VK_OEM_PLUS = 0xBB;  // the main keyboard's, whatever the layout
 constexpr std::uint32_t VK_OEM_MINUS = 0xBD;
-// Message boxes and windows.
-constexpr unsigned MB_OK = 0x0;
-constexpr unsigned MB_ICONERROR = 0x10;
-constexpr unsigned MB_YESNO = 0x4;
-constexpr unsigned MB_ICONQUESTION = 0x20;
-constexpr int IDOK = 1;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
+// Windows.
 constexpr int SW_HIDE = 0;
 // The notification-area icon.
 constexpr std::uint32_t NIM_ADD = 0;

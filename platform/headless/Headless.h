@@ -62,7 +62,7 @@ std::string ShownHint(const TForm& form);
 
 // Chooses the item of an opened popup menu (nullptr: the user clicked elsewhere).
 void SetPopupChoice(std::function<TMenuItem*(TPopupMenu& menu, TPoint at)> choose);
-// The button the user presses in a box that asks (Yes / No); IDNO unless set.
+// The button the user presses in a box that asks (Yes / No): mrYes or mrNo, mrNo unless set.
 void SetMessageBoxAnswer(int answer);
 // Runs while a message box is open, as its modal loop would.
 void SetMessageBoxHook(std::function<void(const std::string& text, const std::string& caption)> hook);

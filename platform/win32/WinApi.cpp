@@ -30,13 +30,6 @@
     X(WM_MBUTTONDBLCLK)      \
     X(WM_CAPTURECHANGED)     \
     X(WM_APP)                \
-    X(MB_OK)                 \
-    X(MB_ICONERROR)          \
-    X(MB_YESNO)              \
-    X(MB_ICONQUESTION)       \
-    X(IDOK)                  \
-    X(IDYES)                 \
-    X(IDNO)                  \
     X(SW_HIDE)               \
     X(NIM_ADD)               \
     X(NIM_DELETE)            \

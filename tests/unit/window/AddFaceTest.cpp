@@ -100,10 +100,10 @@ TEST_F(AddFaceTest, AFaceAddedFromAPictureShowsAndRemovingItGivesTheFileBack) {
     EXPECT_FALSE(region->Contains(38, 45));  // the mouth's hole
     EXPECT_FALSE(region->Contains(0, 0));    // a corner outside the oval
 
-    Headless::SetMessageBoxAnswer(IDNO);
+    Headless::SetMessageBoxAnswer(mrNo);
     f.RemoveFace1Click(f.RemoveFace1);
     EXPECT_EQ(f.FaceCount, 3);
-    Headless::SetMessageBoxAnswer(IDYES);
+    Headless::SetMessageBoxAnswer(mrYes);
     f.RemoveFace1Click(f.RemoveFace1);
     EXPECT_EQ(f.FaceCount, 2);
     EXPECT_EQ(f.CurrentFace, 0);
@@ -200,7 +200,7 @@ TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
     Picture(2, 50, 60, 0x405060);
     TForm1& f = Start();
     EXPECT_TRUE(f.RemoveFace1->Visible);
-    Headless::SetMessageBoxAnswer(IDYES);
+    Headless::SetMessageBoxAnswer(mrYes);
     f.RemoveFace1Click(f.RemoveFace1);
     EXPECT_EQ(ReadIni(), "[Settings]\r\nGuy=0\r\nNames=Round,Tall\r\n\r\n[Round]\r\nSep=7\r\n[Tall]\r\nSep=7\r\n");
     EXPECT_EQ(FaceFiles(), (std::vector<std::string>{"0.bmp", "1.bmp"}));
