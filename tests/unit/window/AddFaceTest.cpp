@@ -68,7 +68,7 @@ protected:
         EXPECT_EQ(n.Instructions->Caption, TooClose);
         Headless::Press(n, TMouseButton::mbLeft, 52, 24);
         EXPECT_EQ(n.EyesPlaced(), 2);
-        Headless::PressKey(n, VK_PRIOR);
+        Headless::PressKey(n, vkPrior);
         Headless::Click(*n.OKButton);
     };
 };
@@ -245,14 +245,14 @@ TEST_F(AddFaceTest, PlusAndMinusSizeThePupilsUnlessTheNameIsBeingTyped) {
         Headless::Press(n, TMouseButton::mbLeft, 52, 24);
         sizes.push_back(n.Chosen().PupW);
         Headless::TypeText(*n.NameEdit, "Gran+ma");
-        Headless::PressKey(n, VK_ADD);  // typed, not a size
+        Headless::PressKey(n, vkAdd);  // typed, not a size
         sizes.push_back(n.Chosen().PupW);
         n.OKButton->SetFocus();
-        for (const std::uint32_t key : {VK_ADD, VK_OEM_PLUS, VK_SUBTRACT, VK_NEXT, VK_PRIOR}) {
+        for (const std::uint32_t key : {vkAdd, vkOemPlus, vkSubtract, vkNext, vkPrior}) {
             Headless::PressKey(n, static_cast<std::uint16_t>(key));
             sizes.push_back(n.Chosen().PupW);
         }
-        Headless::PressKey(n, VK_RETURN);
+        Headless::PressKey(n, vkReturn);
     };
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
