@@ -7,7 +7,7 @@
 #include "eyes/Pupils.h"
 #include "platform/Application.h"
 #include "platform/Exception.h"
-#include "platform/WinConst.h"
+#include "platform/Keys.h"
 
 namespace {
 
@@ -178,10 +178,10 @@ void TNewFaceForm::ResizePupils(std::int32_t Step) {
 void TNewFaceForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
     // "+" and "-" may be typed into the name; Page Up and Page Down never are.
     const bool typing = NameEdit->Focused();
-    if (Key == VK_PRIOR || (!typing && (Key == VK_ADD || Key == VK_OEM_PLUS))) {
+    if (Key == vkPrior || (!typing && (Key == vkAdd || Key == vkOemPlus))) {
         ResizePupils(1);
         Key = 0;
-    } else if (Key == VK_NEXT || (!typing && (Key == VK_SUBTRACT || Key == VK_OEM_MINUS))) {
+    } else if (Key == vkNext || (!typing && (Key == vkSubtract || Key == vkOemMinus))) {
         ResizePupils(-1);
         Key = 0;
     }

@@ -2,7 +2,6 @@
 
 #include "platform/Exception.h"
 #include "platform/Native.h"
-#include "platform/WinConst.h"
 
 TApplication* Application = nullptr;
 static TScreen ScreenObject;
@@ -41,17 +40,18 @@ void TApplication::Terminate() {
 void TApplication::ProcessMessages() { native::ProcessMessages(); }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption) {
-    return MessageBox(Text, Caption, MB_OK);
+    return MessageBox(Text, Caption, TMessageKind::Plain, TMessageButtons::Ok);
 }
 
-int TApplication::MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags) {
-    return native::MessageBox(Text, Caption, Flags);
+int TApplication::MessageBox(const std::string& Text, const std::string& Caption, TMessageKind Kind,
+                             TMessageButtons Buttons) {
+    return native::MessageBox(Text, Caption, Kind, Buttons);
 }
 
 void TApplication::ShowException(const std::exception& E) {
     std::string text = E.what();
     if (!text.empty() && text.back() != '.') text += '.';
-    native::MessageBox(text, Title, MB_OK | MB_ICONERROR);
+    native::MessageBox(text, Title, TMessageKind::Error, TMessageButtons::Ok);
 }
 
 void TApplication::HandleException() {
@@ -75,5 +75,6 @@ TPoint TMouse::CursorPos() const { return native::CursorPos(); }
 TPoint TMouse::DragDistance() const { return native::DragDistance(); }
 
 void ShowMessage(const std::string& Text) {
-    native::MessageBox(Text, Application ? Application->Title : std::string(), MB_OK);
+    native::MessageBox(Text, Application ? Application->Title : std::string(), TMessageKind::Plain,
+                       TMessageButtons::Ok);
 }

@@ -27,9 +27,10 @@ public:
     bool Terminated() const { return FTerminated; }
     void ProcessMessages();
 
-    // With no flags, the system's plain box with one OK button (MB_OK).
+    // The system's plain box with one OK button.
     int MessageBox(const std::string& Text, const std::string& Caption);
-    int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags);
+    // The button pressed, as a modal result: mrOk, mrYes or mrNo.
+    int MessageBox(const std::string& Text, const std::string& Caption, TMessageKind Kind, TMessageButtons Buttons);
     void ShowException(const std::exception& E);
     // Reports the exception being handled; for use inside a catch block.
     void HandleException();

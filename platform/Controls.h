@@ -173,6 +173,8 @@ private:
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
 
 class TButton : public TWinControl {
 public:

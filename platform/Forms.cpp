@@ -4,7 +4,6 @@
 #include "platform/Exception.h"
 #include "platform/Menus.h"
 #include "platform/Native.h"
-#include "platform/WinConst.h"
 
 void TNativeWindowDeleter::operator()(TNativeWindow* w) const { native::DestroyFormWindow(w); }
 
@@ -118,82 +117,47 @@ void TForm::Close() {
         Hide();
 }
 
-void TForm::Dispatch(TMessage& Message) { DefaultHandler(Message); }
+void TForm::Dispatch(TMessage& Message) { native::FormDefaultHandler(*this, Message); }
 
-// The messages every backend delivers become the form's events here; the rest is the backend's.
-void TForm::DefaultHandler(TMessage& Message) {
-    if (MouseMessage(Message) || WindowMessage(Message)) return;
-    native::FormDefaultHandler(*this, Message);
+void TForm::MouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
 }
 
-// True when the message was the form's alone; a move goes on to the backend (its hint follows).
-bool TForm::MouseMessage(TMessage& Message) {
-    const auto shift = static_cast<TShiftState>(Message.WParam);  // the MK_ flags
-    const std::int32_t x = LParamX(Message.LParam), y = LParamY(Message.LParam);
-    switch (Message.Msg) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            MouseDown(TMouseButton::mbLeft, shift, x, y);
-            return true;
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
-            MouseDown(TMouseButton::mbRight, shift, x, y);
-            return true;
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK:
-            MouseDown(TMouseButton::mbMiddle, shift, x, y);
-            return true;
-        case WM_MOUSEMOVE:
-            if (OnMouseMove) OnMouseMove(this, shift, x, y);
-            return false;
-        case WM_LBUTTONUP:
-            if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, shift, x, y);
-            return true;
-        case WM_CAPTURECHANGED:
-            if (OnCaptureLost && Message.LParam != static_cast<std::intptr_t>(Handle())) OnCaptureLost(this);
-            return true;
-        default:
-            return false;
-    }
+void TForm::MouseMove(TShiftState shift, std::int32_t x, std::int32_t y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
 }
 
-// The menu, closing, keys, the session's end and the monitors changing.
-bool TForm::WindowMessage(TMessage& Message) {
-    switch (Message.Msg) {
-        case WM_CONTEXTMENU:
-            // From the keyboard (Shift+F10, the menu key) the message carries no point.
-            if (Message.LParam == -1) {
-                const TPoint at = native::CursorPos();
-                ContextPopup(at.x, at.y);
-            } else {
-                ContextPopup(LParamX(Message.LParam), LParamY(Message.LParam));
-            }
-            return true;
-        case WM_CLOSE:
-            Close();
-            return true;
-        case WM_KEYDOWN: {
-            // A modal form that previews keys has already been shown this one by its loop.
-            if (!OnKeyDown || (KeyPreview && FModal)) return false;
-            auto key = static_cast<std::uint16_t>(Message.WParam);
-            OnKeyDown(this, key, 0);
-            return key == 0;  // handled
-        }
-        case WM_QUERYENDSESSION:
-            Message.Result = 1;
-            return true;
-        case WM_ENDSESSION:
-            if (Message.WParam != 0 && OnEndSession) OnEndSession(this);
-            return true;
-        case WM_DISPLAYCHANGE:
-            if (OnDisplayChange) OnDisplayChange(this);
-            return false;
-        default:
-            return false;
-    }
+void TForm::CaptureLost() {
+    if (OnCaptureLost) OnCaptureLost(this);
 }
 
-bool TForm::PreviewKeyDown(std::uint16_t& Key, TShiftState Shift) {
+void TForm::ContextPopupFromKeyboard() {
+    const TPoint at = native::CursorPos();
+    ContextPopup(at.x, at.y);
+}
+
+void TForm::CloseRequest() { Close(); }
+
+bool TForm::KeyDown(TKey& Key, TShiftState Shift) {
+    // A modal form that previews keys has already been shown this one by its loop.
+    if (!OnKeyDown || (KeyPreview && FModal)) return false;
+    OnKeyDown(this, Key, Shift);
+    return Key == 0;
+}
+
+void TForm::EndSession(bool Ending) {
+    if (Ending && OnEndSession) OnEndSession(this);
+}
+
+void TForm::DisplayChange() {
+    if (OnDisplayChange) OnDisplayChange(this);
+}
+
+void TForm::DpiChange(int Dpi, const TRect& Suggested) {
+    if (OnDpiChange) OnDpiChange(this, Dpi, Suggested);
+}
+
+bool TForm::PreviewKeyDown(TKey& Key, TShiftState Shift) {
     if (!KeyPreview || !OnKeyDown) return false;
     OnKeyDown(this, Key, Shift);
     return Key == 0;

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Controls.h"
+#include "platform/Keys.h"
 #include "platform/Surface.h"
 
 class TPopupMenu;
@@ -18,6 +19,8 @@ enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TPosition { poDefault, poDesigned, poDesktopCenter };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+// The monitor's new dots per inch, and the bounds the system suggests for it.
+using TDpiChangeEvent = std::function<void(TObject* Sender, int Dpi, const TRect& Suggested)>;
 
 class TForm : public TComponent {
 public:
@@ -43,6 +46,7 @@ public:
     bool KeyPreview = false;
     TNotifyEvent OnEndSession;     // the user logs off or shuts down: there is little time
     TNotifyEvent OnDisplayChange;  // monitors or resolution changed
+    TDpiChangeEvent OnDpiChange;   // the window moved to a monitor of another scale
 
     std::int32_t Left() const { return FBounds.Left; }
     std::int32_t Top() const { return FBounds.Top; }
@@ -75,7 +79,7 @@ public:
 
     // What the modal loop does with a key press for the form or one of its controls before the
     // dialog keys (Enter, Escape) and the control see it: true when OnKeyDown swallowed it.
-    bool PreviewKeyDown(std::uint16_t& Key, TShiftState Shift);
+    bool PreviewKeyDown(TKey& Key, TShiftState Shift);
 
     // Every mouse event goes to this form until released, wherever the cursor is.
     void SetMouseCapture(bool Capture);
@@ -89,9 +93,9 @@ public:
     TPoint ClientOrigin();
     bool HandleAllocated() const { return FWindow != nullptr; }
 
-    // The window's message dispatch; the default hands everything to the platform.
+    // What the backend passes on of the messages it does not turn into the events below; the
+    // default is the backend's own handling.
     virtual void Dispatch(TMessage& Message);
-    void DefaultHandler(TMessage& Message);
 
     // Runs OnCreate, reporting an error with the application's default report.
     void DoCreate();
@@ -102,9 +106,25 @@ public:
     void PaintRect(const TRect& r);
     const std::vector<TControl*>& Controls() const { return FControls; }
 
-    // What the backend reports from the mouse, in form coordinates.
+    // What the backend reports from the mouse, in form coordinates (while the mouse is captured,
+    // from anywhere on screen). A double click comes as a press.
     void MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+    void MouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+    void MouseMove(TShiftState shift, std::int32_t x, std::int32_t y);
+    void CaptureLost();  // another window took the mouse
+    // The context menu, asked for at a screen point or from the keyboard (then at the cursor).
     void ContextPopup(std::int32_t screenX, std::int32_t screenY);
+    void ContextPopupFromKeyboard();
+    // The user or the system asks the window to close (its close box, Alt+F4).
+    void CloseRequest();
+    // A key for the form's own window: true when OnKeyDown swallowed it (set it to 0), and then
+    // the backend does nothing more with it.
+    bool KeyDown(TKey& Key, TShiftState Shift);
+    // The session's end: the backend has answered the system's question yes; ending is false
+    // when the log-off was cancelled after all.
+    void EndSession(bool Ending);
+    void DisplayChange();
+    void DpiChange(int Dpi, const TRect& Suggested);
     TControl* ControlAt(std::int32_t x, std::int32_t y) const;
     std::string HintAt(std::int32_t x, std::int32_t y) const;
 
@@ -112,8 +132,6 @@ public:
 
 private:
     friend class TControl;
-    bool MouseMessage(TMessage& Message);
-    bool WindowMessage(TMessage& Message);
     void AddControl(TControl* c) { FControls.push_back(c); }
     void RemoveControl(TControl* c);
 

@@ -59,7 +59,8 @@ std::string ExeName();
 void RunMessageLoop(TApplication& app);
 void WakeMessageLoop();
 void ProcessMessages();
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// The button pressed, as a modal result (mrOk, mrYes, mrNo).
+int MessageBox(const std::string& text, const std::string& caption, TMessageKind kind, TMessageButtons buttons);
 
 // The plain colour that a system colour (clBtnFace, clWindowText) stands for; others as given.
 TColor SystemColor(TColor c);

@@ -53,23 +53,26 @@ public:
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+// Which modifier keys and mouse buttons are down.
 using TShiftState = unsigned;
+constexpr TShiftState ssShift = 0x01;
+constexpr TShiftState ssAlt = 0x02;
+constexpr TShiftState ssCtrl = 0x04;
+constexpr TShiftState ssLeft = 0x08;
+constexpr TShiftState ssRight = 0x10;
+constexpr TShiftState ssMiddle = 0x20;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 
-// A window message as the form's dispatch sees it.
+// A message box: what its icon says, and the buttons it offers.
+enum class TMessageKind { Plain, Error, Information, Question };
+enum class TMessageButtons { Ok, YesNo };
+
+// A system message that the backend hands the form as it is (see TForm::Dispatch).
 struct TMessage {
     std::uint32_t Msg = 0;
     std::uintptr_t WParam = 0;
     std::intptr_t LParam = 0;
     std::intptr_t Result = 0;
 };
-
-// A point in a mouse message's LParam: signed 16-bit x low, y high, as the system packs it.
-constexpr std::intptr_t MakeLParam(std::int32_t x, std::int32_t y) {
-    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) |
-                                      static_cast<std::uint32_t>(x & 0xFFFF));
-}
-constexpr std::int32_t LParamX(std::intptr_t lp) { return static_cast<std::int16_t>(lp & 0xFFFF); }
-constexpr std::int32_t LParamY(std::intptr_t lp) { return static_cast<std::int16_t>((lp >> 16) & 0xFFFF); }

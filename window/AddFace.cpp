@@ -142,7 +142,7 @@ bool TForm1::RemoveFace(std::int32_t Number) {
     const std::string path = FacePicturePath(Number);
     if (Application->MessageBox(
             "Remove the face \"" + name + "\"?\nIts picture " + path.substr(2) + " will be deleted.",
-            Application->Title, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            Application->Title, TMessageKind::Question, TMessageButtons::YesNo) != mrYes)
         return false;
     // Kept aside until the settings file no longer names the face, so a failure loses nothing.
     const std::string aside = path + ".removed";

@@ -55,7 +55,7 @@ void TForm1::FollowDrag(TPoint Cursor) {
 void TForm1::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { EndDrag(); }
 
 void TForm1::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
-    if (Key != VK_ESCAPE || !MoveTimer->Enabled()) return;
+    if (Key != vkEscape || !MoveTimer->Enabled()) return;
     // Escape puts the face back where move mode found it.
     MoveTimer->SetEnabled(false);
     SetBounds(MoveStart.x, MoveStart.y, Width(), Height());

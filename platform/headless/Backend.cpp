@@ -21,10 +21,10 @@ void RunMessageLoop(TApplication&) { PaintPending(); }
 void WakeMessageLoop() { Record("Terminate"); }
 void ProcessMessages() { PaintPending(); }
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int MessageBox(const std::string& text, const std::string& caption, TMessageKind, TMessageButtons buttons) {
     Record("MessageBox " + caption + "|" + text);
     if (M().messageBoxHook) M().messageBoxHook(text, caption);
-    return (flags & 0xF) == MB_OK ? IDOK : M().messageBoxAnswer;
+    return buttons == TMessageButtons::Ok ? mrOk : M().messageBoxAnswer;
 }
 
 TPoint ScreenSize() { return M().screen; }

@@ -1,6 +1,5 @@
 #include "platform/Forms.h"
 #include "platform/Native.h"
-#include "platform/WinConst.h"
 #include "platform/headless/State.h"
 
 using namespace Headless;
@@ -63,10 +62,6 @@ void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
     w->dirty.push_back(merged);
 }
 
-void FormDefaultHandler(TForm& form, TMessage& m) {
-    m.Result = 0;
-    TNativeWindow* w = form.NativeWindow();
-    if (w && m.Msg == WM_MOUSEMOVE) MouseMoved(*w, LParamX(m.LParam), LParamY(m.LParam));
-}
+void FormDefaultHandler(TForm&, TMessage& m) { m.Result = 0; }
 
 }  // namespace native

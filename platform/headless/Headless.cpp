@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "platform/WinConst.h"
 #include "platform/headless/ShellLinkRecorder.h"
 #include "platform/headless/State.h"
 
@@ -89,26 +88,36 @@ const TPixelMask* WindowRegion(THandle wnd) {
 }
 bool ApplicationWindowVisible() { return M().appVisible; }
 
+namespace {
+// An event as the message loop delivers it: its error reported, the windows painted afterwards.
+void Event(const std::function<void()>& event) {
+    Deliver(event);
+    PaintPending();
+}
+
+// The mouse moves over the form; the hint window follows it.
+void Moved(TForm& form, TShiftState shift, std::int32_t x, std::int32_t y) {
+    Event([&] {
+        form.MouseMove(shift, x, y);
+        if (TNativeWindow* w = form.NativeWindow()) MouseMoved(*w, x, y);
+    });
+}
+}  // namespace
+
 bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y) {
     const TNativeWindow* w = form.NativeWindow();
     if (!w || !w->visible || x < 0 || y < 0 || x >= form.Width() || y >= form.Height()) return false;
     if (w->region && !w->region->Contains(x, y)) return false;
-    // The system's messages: the press with its button's MK_ flag, and for the right button the
-    // context menu that the release brings, at the screen point.
-    static constexpr struct {
-        std::uint32_t message;
-        std::uintptr_t flag;
-    } presses[] = {{WM_LBUTTONDOWN, 0x0001}, {WM_RBUTTONDOWN, 0x0002}, {WM_MBUTTONDOWN, 0x0010}};
-    const auto& press = presses[static_cast<int>(button)];
-    Send(form, {press.message, press.flag, MakeLParam(x, y), 0});
-    if (button == TMouseButton::mbRight)
-        Send(form, {WM_CONTEXTMENU, form.Handle(), MakeLParam(form.Left() + x, form.Top() + y), 0});
+    // The press with its button down, and for the right button the context menu that the
+    // release brings, at the screen point.
+    static constexpr TShiftState down[] = {ssLeft, ssRight, ssMiddle};
+    Event([&] { form.MouseDown(button, down[static_cast<int>(button)], x, y); });
+    if (button == TMouseButton::mbRight) Event([&] { form.ContextPopup(form.Left() + x, form.Top() + y); });
     return true;
 }
 
 void Send(TForm& form, TMessage m) {
-    Deliver([&] { form.Dispatch(m); });
-    PaintPending();
+    Event([&] { form.Dispatch(m); });
 }
 
 void Drag(TForm& form, TPoint press, const std::vector<TPoint>& screenPoints) {
@@ -117,13 +126,33 @@ void Drag(TForm& form, TPoint press, const std::vector<TPoint>& screenPoints) {
     // While captured, moves come to the form wherever they are, in its coordinates then.
     for (const TPoint& p : screenPoints) {
         SetCursorPos(p.x, p.y);
-        Send(form, {WM_MOUSEMOVE, 0x0001, MakeLParam(p.x - form.Left(), p.y - form.Top()), 0});
+        Moved(form, ssLeft, p.x - form.Left(), p.y - form.Top());
     }
     const TPoint end = screenPoints.empty() ? M().cursor : screenPoints.back();
-    Send(form, {WM_LBUTTONUP, 0, MakeLParam(end.x - form.Left(), end.y - form.Top()), 0});
+    Event([&] { form.MouseUp(TMouseButton::mbLeft, 0, end.x - form.Left(), end.y - form.Top()); });
 }
 
-void MoveMouse(TForm& form, std::int32_t x, std::int32_t y) { Send(form, {WM_MOUSEMOVE, 0, MakeLParam(x, y), 0}); }
+void MoveMouse(TForm& form, std::int32_t x, std::int32_t y) { Moved(form, 0, x, y); }
+
+void CloseRequest(TForm& form) {
+    Event([&] { form.CloseRequest(); });
+}
+
+void KeyDown(TForm& form, TKey key) {
+    Event([&] { form.KeyDown(key, 0); });
+}
+
+void EndSession(TForm& form, bool ending) {
+    Event([&] { form.EndSession(ending); });
+}
+
+void DisplayChange(TForm& form) {
+    Event([&] { form.DisplayChange(); });
+}
+
+void ContextMenuKey(TForm& form) {
+    Event([&] { form.ContextPopupFromKeyboard(); });
+}
 
 void SetPopupChoice(std::function<TMenuItem*(TPopupMenu&, TPoint)> choose) { M().popupChoice = std::move(choose); }
 void SetMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
@@ -158,13 +187,12 @@ bool HasFocusedControl(const TForm& form) { return M().focused && M().focused->P
 void PressKey(TForm& form, std::uint16_t key) {
     Deliver([&] {
         if (form.PreviewKeyDown(key, 0)) return;
-        if (key == VK_RETURN) {
+        if (key == vkReturn) {
             if (TButton* b = EnterButton(form)) b->Click();
-        } else if (key == VK_ESCAPE) {
+        } else if (key == vkEscape) {
             form.Close();
         } else if (!HasFocusedControl(form)) {
-            TMessage m{WM_KEYDOWN, key, 0, 0};
-            form.Dispatch(m);
+            form.KeyDown(key, 0);
         }
     });
     PaintPending();

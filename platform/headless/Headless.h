@@ -53,16 +53,25 @@ bool ApplicationWindowVisible();
 // Mouse presses as the system delivers them: a press outside the window's region goes to
 // the window beneath and returns false. A right press also opens the form's popup menu.
 bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y);
-// Delivers a message through the form's dispatch, with the message loop's error report.
+// Delivers a message through the form's dispatch, with the message loop's error report: for
+// the messages a backend hands the form as they are (the tray icon's, registered ones).
 void Send(TForm& form, TMessage m);
 // The mouse moves over the form to the point, in form coordinates.
 void MoveMouse(TForm& form, std::int32_t x, std::int32_t y);
+// What the system asks of or tells the form's window, each with the message loop's error report:
+// to close; a key pressed for the window itself; the session's end (asked first and answered
+// yes; ending false when the log-off was cancelled); the monitors changed; the menu key or Shift+F10.
+void CloseRequest(TForm& form);
+void KeyDown(TForm& form, TKey key);
+void EndSession(TForm& form, bool ending);
+void DisplayChange(TForm& form);
+void ContextMenuKey(TForm& form);
 // What the form's hint window shows for where the mouse last moved: empty when nothing.
 std::string ShownHint(const TForm& form);
 
 // Chooses the item of an opened popup menu (nullptr: the user clicked elsewhere).
 void SetPopupChoice(std::function<TMenuItem*(TPopupMenu& menu, TPoint at)> choose);
-// The button the user presses in a box that asks (Yes / No); IDNO unless set.
+// The button the user presses in a box that asks (Yes / No): mrYes or mrNo, mrNo unless set.
 void SetMessageBoxAnswer(int answer);
 // Runs while a message box is open, as its modal loop would.
 void SetMessageBoxHook(std::function<void(const std::string& text, const std::string& caption)> hook);

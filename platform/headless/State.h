@@ -57,7 +57,7 @@ struct Machine {
     std::vector<TNativeTimer*> timers;
     std::function<TMenuItem*(TPopupMenu&, TPoint)> popupChoice;
     std::function<void(const std::string&, const std::string&)> messageBoxHook;
-    int messageBoxAnswer = IDNO;  // what the user answers a box that asks
+    int messageBoxAnswer = mrNo;  // what the user answers a box that asks
     std::function<void(TForm&)> modalHandler;
     bool notifyOk = true;
     bool trayPresent = false;

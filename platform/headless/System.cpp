@@ -5,7 +5,6 @@
 #include "platform/Forms.h"
 #include "platform/Native.h"
 #include "platform/Session.h"
-#include "platform/WinConst.h"
 #include "platform/headless/State.h"
 
 namespace Headless {
@@ -67,12 +66,9 @@ void SetMouseCapture(TNativeWindow* w, bool capture) {
     M().capture = capture ? w : nullptr;
     TNativeWindow* loser = capture ? had : w;
     if (!loser) return;
+    // The window that takes the mouse is never the one that loses it.
     TForm& form = *loser->form;
-    const auto gainer = static_cast<std::intptr_t>(capture ? w->handle : 0);
-    Deliver([&] {
-        TMessage m{WM_CAPTURECHANGED, 0, gainer, 0};
-        form.Dispatch(m);
-    });
+    Deliver([&] { form.CaptureLost(); });
 }
 
 TPoint DragDistance() { return {4, 4}; }  // the system's default

@@ -171,8 +171,33 @@ void ProcessMessages() {
     }
 }
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    return ::MessageBoxA(win32::OwnerWindow(), text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND);
+int MessageBox(const std::string& text, const std::string& caption, TMessageKind kind, TMessageButtons buttons) {
+    UINT flags = buttons == TMessageButtons::YesNo ? MB_YESNO : MB_OK;
+    switch (kind) {
+        case TMessageKind::Plain:
+            break;
+        case TMessageKind::Error:
+            flags |= MB_ICONERROR;
+            break;
+        case TMessageKind::Information:
+            flags |= MB_ICONINFORMATION;
+            break;
+        case TMessageKind::Question:
+            flags |= MB_ICONQUESTION;
+            break;
+    }
+    switch (::MessageBoxA(win32::OwnerWindow(), text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND)) {
+        case IDOK:
+            return mrOk;
+        case IDYES:
+            return mrYes;
+        case IDNO:
+            return mrNo;
+        case IDCANCEL:
+            return mrCancel;
+        default:
+            return mrNone;  // the system could not show it
+    }
 }
 
 TPoint ScreenSize() { return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}; }

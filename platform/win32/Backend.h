@@ -120,6 +120,9 @@ void Guarded(F&& f) noexcept {
     }
 }
 
+// The modifier keys down now: ssShift, ssCtrl, ssAlt.
+TShiftState KeyShift();
+
 // A toolkit colour as the system's, system colours (clBtnFace...) resolved.
 COLORREF ColorRef(TColor color);
 TFontHandle CreateFontFor(const TFont& font);

@@ -17,11 +17,81 @@ TNativeWindow* WindowOf(HWND wnd) {
     return w && w->form->NativeWindow() == w ? w : nullptr;
 }
 
+TShiftState MouseShift(WPARAM wp) {
+    TShiftState shift = win32::KeyShift() & ssAlt;  // the only key the message leaves out
+    if (wp & MK_SHIFT) shift |= ssShift;
+    if (wp & MK_CONTROL) shift |= ssCtrl;
+    if (wp & MK_LBUTTON) shift |= ssLeft;
+    if (wp & MK_RBUTTON) shift |= ssRight;
+    if (wp & MK_MBUTTON) shift |= ssMiddle;
+    return shift;
+}
+
+// The messages that are the form's events; true when nothing more is done with the message.
+bool FormEvent(TForm& form, HWND wnd, TMessage& m) {
+    const std::int32_t x = GET_X_LPARAM(m.LParam), y = GET_Y_LPARAM(m.LParam);
+    switch (m.Msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            form.MouseDown(TMouseButton::mbLeft, MouseShift(m.WParam), x, y);
+            return true;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            form.MouseDown(TMouseButton::mbRight, MouseShift(m.WParam), x, y);
+            return true;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            form.MouseDown(TMouseButton::mbMiddle, MouseShift(m.WParam), x, y);
+            return true;
+        case WM_MOUSEMOVE:
+            form.MouseMove(MouseShift(m.WParam), x, y);
+            return false;  // the hint follows it
+        case WM_LBUTTONUP:
+            form.MouseUp(TMouseButton::mbLeft, MouseShift(m.WParam), x, y);
+            return true;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(m.LParam) != wnd) form.CaptureLost();
+            return true;
+        case WM_CONTEXTMENU:
+            // From the keyboard (Shift+F10, the menu key) the message carries no point.
+            if (m.LParam == -1)
+                form.ContextPopupFromKeyboard();
+            else
+                form.ContextPopup(x, y);
+            return true;
+        case WM_CLOSE:
+            form.CloseRequest();
+            return true;
+        case WM_KEYDOWN: {
+            auto key = static_cast<TKey>(m.WParam);
+            return form.KeyDown(key, win32::KeyShift());
+        }
+        case WM_QUERYENDSESSION:
+            m.Result = TRUE;
+            return true;
+        case WM_ENDSESSION:
+            form.EndSession(m.WParam != 0);
+            return true;
+        case WM_DISPLAYCHANGE:
+            form.DisplayChange();
+            return false;
+        case WM_DPICHANGED: {
+            const RECT& r = *reinterpret_cast<const RECT*>(m.LParam);
+            form.DpiChange(LOWORD(m.WParam), TRect{r.left, r.top, r.right, r.bottom});
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
 LRESULT CALLBACK FormProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     TNativeWindow* w = WindowOf(wnd);
     if (!w) return ::DefWindowProcA(wnd, msg, wp, lp);
     TMessage m{msg, wp, lp, 0};
-    win32::Guarded([&] { w->form->Dispatch(m); });
+    win32::Guarded([&] {
+        if (!FormEvent(*w->form, wnd, m)) w->form->Dispatch(m);
+    });
     return m.Result;
 }
 
@@ -222,3 +292,15 @@ void FormDefaultHandler(TForm& form, TMessage& m) {
 }
 
 }  // namespace native
+
+namespace win32 {
+
+TShiftState KeyShift() {
+    TShiftState shift = 0;
+    if (::GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (::GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (::GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
+}
+
+}  // namespace win32

@@ -28,9 +28,9 @@ std::vector<TWinControl*> InTabOrder(const TForm& form) {
 // swallowed. A key the form changed goes on changed.
 bool Previewed(TForm& form, HWND wnd, MSG& msg) {
     if (msg.message != WM_KEYDOWN || !form.KeyPreview || (msg.hwnd != wnd && !::IsChild(wnd, msg.hwnd))) return false;
-    auto key = static_cast<std::uint16_t>(msg.wParam);
+    auto key = static_cast<TKey>(msg.wParam);
     bool swallowed = false;
-    win32::Guarded([&] { swallowed = form.PreviewKeyDown(key, 0); });
+    win32::Guarded([&] { swallowed = form.PreviewKeyDown(key, win32::KeyShift()); });
     msg.wParam = key;
     return swallowed;
 }

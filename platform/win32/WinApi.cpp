@@ -2,41 +2,14 @@
 // values are copied before <windows.h> turns their names into its macros, then compared.
 #include <cstdint>
 
+#include "platform/Keys.h"
 #include "platform/WinConst.h"
 
 // HKEY_CURRENT_USER is missing: the system's is a pointer, which no constant can compare.
 #define DIVO_SYSTEM_NAMES(X) \
-    X(WM_CLOSE)              \
-    X(WM_QUERYENDSESSION)    \
-    X(WM_ENDSESSION)         \
-    X(WM_DISPLAYCHANGE)      \
-    X(WM_KEYDOWN)            \
-    X(VK_RETURN)             \
-    X(VK_ESCAPE)             \
-    X(VK_PRIOR)              \
-    X(VK_NEXT)               \
-    X(VK_ADD)                \
-    X(VK_SUBTRACT)           \
-    X(VK_OEM_PLUS)           \
-    X(VK_OEM_MINUS)          \
-    X(WM_CONTEXTMENU)        \
-    X(WM_MOUSEMOVE)          \
     X(WM_LBUTTONDOWN)        \
-    X(WM_LBUTTONUP)          \
-    X(WM_LBUTTONDBLCLK)      \
     X(WM_RBUTTONDOWN)        \
-    X(WM_RBUTTONDBLCLK)      \
-    X(WM_MBUTTONDOWN)        \
-    X(WM_MBUTTONDBLCLK)      \
-    X(WM_CAPTURECHANGED)     \
     X(WM_APP)                \
-    X(MB_OK)                 \
-    X(MB_ICONERROR)          \
-    X(MB_YESNO)              \
-    X(MB_ICONQUESTION)       \
-    X(IDOK)                  \
-    X(IDYES)                 \
-    X(IDNO)                  \
     X(SW_HIDE)               \
     X(NIM_ADD)               \
     X(NIM_DELETE)            \
@@ -63,6 +36,9 @@ DIVO_SYSTEM_NAMES(DIVO_CHECK)
 #undef DIVO_VALUE
 #undef DIVO_INDEX
 #undef DIVO_SYSTEM_NAMES
+
+static_assert(vkReturn == VK_RETURN && vkEscape == VK_ESCAPE && vkPrior == VK_PRIOR && vkNext == VK_NEXT);
+static_assert(vkAdd == VK_ADD && vkSubtract == VK_SUBTRACT && vkOemPlus == VK_OEM_PLUS && vkOemMinus == VK_OEM_MINUS);
 
 #include <cstddef>
 #include <cstring>

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -156,6 +157,52 @@ TEST_F(FormTest, ReportsPressesWithTheirButtonAndSignedPosition) {
         EXPECT_EQ(button, c.button) << c.msg;
         EXPECT_EQ(at, (TPoint{-5, 50})) << c.msg;
     }
+}
+
+// What the window's messages become: the events with the toolkit's shift state and keys.
+TEST_F(FormTest, TheWindowsMessagesBecomeTheFormsEvents) {
+    std::vector<std::string> events;
+    const auto point = [](TShiftState s, int x, int y) {
+        return std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y);
+    };
+    form->OnMouseMove = [&](TObject*, TShiftState s, int x, int y) { events.push_back("move " + point(s, x, y)); };
+    form->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+        events.push_back("up " + std::to_string(static_cast<int>(b)) + " " + point(s, x, y));
+    };
+    form->OnCaptureLost = [&](TObject*) { events.push_back("capture lost"); };
+    form->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+        events.push_back("key " + std::to_string(key));
+        if (key == vkEscape) key = 0;
+    };
+    form->OnEndSession = [&](TObject*) { events.push_back("end of session"); };
+    form->OnDisplayChange = [&](TObject*) { events.push_back("displays"); };
+    form->OnDpiChange = [&](TObject*, int dpi, const TRect& r) {
+        events.push_back("dpi " + std::to_string(dpi) + " " + point(0, r.Left, r.Top) + " " +
+                         point(0, r.Width(), r.Height()));
+    };
+    const auto send = [&](UINT msg, WPARAM wp, LPARAM lp) { return ::SendMessageA(wnd, msg, wp, lp); };
+    send(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(static_cast<WORD>(-5), 50));
+    send(WM_LBUTTONUP, MK_CONTROL | MK_RBUTTON | MK_MBUTTON, MAKELPARAM(300, static_cast<WORD>(-2)));
+    send(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(wnd));  // its own again: nothing lost
+    send(WM_CAPTURECHANGED, 0, 0);
+    send(WM_KEYDOWN, VK_ESCAPE, 1);
+    send(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(send(WM_QUERYENDSESSION, 0, 0), TRUE);
+    send(WM_ENDSESSION, FALSE, 0);  // cancelled
+    send(WM_ENDSESSION, TRUE, 0);
+    send(WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    RECT suggested{10, 20, 130, 110};
+    send(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "move " + point(ssLeft | ssShift, -5, 50),
+                          "up 0 " + point(ssCtrl | ssRight | ssMiddle, 300, -2),
+                          "capture lost",
+                          "key 27",
+                          "key 34",
+                          "end of session",
+                          "displays",
+                          "dpi 144 " + point(0, 10, 20) + " " + point(0, 120, 90),
+                      }));
 }
 
 TEST_F(FormTest, ClosingTheWindowClosesTheForm) {

@@ -87,7 +87,7 @@ TEST(MessageLoop, TimersKeepTickingWhileAMessageBoxIsOpen) {
         seen = TextsOf(box);
         PressOk(box);
     });
-    EXPECT_EQ(app.MessageBox("Missing image file.\nPlease re-install the program.", "Fatal Error"), IDOK);
+    EXPECT_EQ(app.MessageBox("Missing image file.\nPlease re-install the program.", "Fatal Error"), mrOk);
     EXPECT_GE(ticks, 3);
     EXPECT_NE(seen.find("Missing image file.\nPlease re-install the program."), std::string::npos) << seen;
 }

@@ -7,7 +7,7 @@
 #include "platform/Controls.h"
 #include "platform/Exception.h"
 #include "platform/Forms.h"
-#include "platform/WinConst.h"
+#include "platform/Keys.h"
 #include "platform/headless/Headless.h"
 
 namespace {
@@ -29,7 +29,7 @@ protected:
         ok->ModalResult = mrOk;
         dialog->OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
             keys.push_back(key);
-            if (key == VK_PRIOR || (key == VK_RETURN && swallowEnter)) key = 0;
+            if (key == vkPrior || (key == vkReturn && swallowEnter)) key = 0;
         };
     }
 
@@ -76,10 +76,10 @@ TEST_F(ControlsTest, APreviewingFormSeesEachKeyOnceAndWhatItSwallowsGoesNoFurthe
         int result;
     };
     const std::vector<TKeyCase> cases = {
-        {true, {VK_PRIOR, 'A', VK_OEM_PLUS}, {VK_PRIOR, 'A', VK_OEM_PLUS}, mrCancel},
-        {true, {VK_RETURN}, {VK_RETURN}, mrOk},      // not swallowed: the default button
-        {true, {VK_ESCAPE}, {VK_ESCAPE}, mrCancel},  // not swallowed: the form closes
-        {false, {VK_PRIOR, VK_RETURN}, {}, mrOk},    // the focused box had the key
+        {true, {vkPrior, 'A', vkOemPlus}, {vkPrior, 'A', vkOemPlus}, mrCancel},
+        {true, {vkReturn}, {vkReturn}, mrOk},      // not swallowed: the default button
+        {true, {vkEscape}, {vkEscape}, mrCancel},  // not swallowed: the form closes
+        {false, {vkPrior, vkReturn}, {}, mrOk},    // the focused box had the key
     };
     for (const TKeyCase& c : cases) {
         dialog->KeyPreview = c.preview;
@@ -95,7 +95,7 @@ TEST_F(ControlsTest, APreviewingFormSeesEachKeyOnceAndWhatItSwallowsGoesNoFurthe
     swallowEnter = true;
     int during = -1;
     Headless::SetModalHandler([&](TForm& f) {
-        Headless::PressKey(f, VK_RETURN);
+        Headless::PressKey(f, vkReturn);
         during = f.ModalResult();
     });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);

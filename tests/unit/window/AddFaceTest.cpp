@@ -68,7 +68,7 @@ protected:
         EXPECT_EQ(n.Instructions->Caption, TooClose);
         Headless::Press(n, TMouseButton::mbLeft, 52, 24);
         EXPECT_EQ(n.EyesPlaced(), 2);
-        Headless::PressKey(n, VK_PRIOR);
+        Headless::PressKey(n, vkPrior);
         Headless::Click(*n.OKButton);
     };
 };
@@ -100,10 +100,10 @@ TEST_F(AddFaceTest, AFaceAddedFromAPictureShowsAndRemovingItGivesTheFileBack) {
     EXPECT_FALSE(region->Contains(38, 45));  // the mouth's hole
     EXPECT_FALSE(region->Contains(0, 0));    // a corner outside the oval
 
-    Headless::SetMessageBoxAnswer(IDNO);
+    Headless::SetMessageBoxAnswer(mrNo);
     f.RemoveFace1Click(f.RemoveFace1);
     EXPECT_EQ(f.FaceCount, 3);
-    Headless::SetMessageBoxAnswer(IDYES);
+    Headless::SetMessageBoxAnswer(mrYes);
     f.RemoveFace1Click(f.RemoveFace1);
     EXPECT_EQ(f.FaceCount, 2);
     EXPECT_EQ(f.CurrentFace, 0);
@@ -200,7 +200,7 @@ TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
     Picture(2, 50, 60, 0x405060);
     TForm1& f = Start();
     EXPECT_TRUE(f.RemoveFace1->Visible);
-    Headless::SetMessageBoxAnswer(IDYES);
+    Headless::SetMessageBoxAnswer(mrYes);
     f.RemoveFace1Click(f.RemoveFace1);
     EXPECT_EQ(ReadIni(), "[Settings]\r\nGuy=0\r\nNames=Round,Tall\r\n\r\n[Round]\r\nSep=7\r\n[Tall]\r\nSep=7\r\n");
     EXPECT_EQ(FaceFiles(), (std::vector<std::string>{"0.bmp", "1.bmp"}));
@@ -245,14 +245,14 @@ TEST_F(AddFaceTest, PlusAndMinusSizeThePupilsUnlessTheNameIsBeingTyped) {
         Headless::Press(n, TMouseButton::mbLeft, 52, 24);
         sizes.push_back(n.Chosen().PupW);
         Headless::TypeText(*n.NameEdit, "Gran+ma");
-        Headless::PressKey(n, VK_ADD);  // typed, not a size
+        Headless::PressKey(n, vkAdd);  // typed, not a size
         sizes.push_back(n.Chosen().PupW);
         n.OKButton->SetFocus();
-        for (const std::uint32_t key : {VK_ADD, VK_OEM_PLUS, VK_SUBTRACT, VK_NEXT, VK_PRIOR}) {
+        for (const std::uint32_t key : {vkAdd, vkOemPlus, vkSubtract, vkNext, vkPrior}) {
             Headless::PressKey(n, static_cast<std::uint16_t>(key));
             sizes.push_back(n.Chosen().PupW);
         }
-        Headless::PressKey(n, VK_RETURN);
+        Headless::PressKey(n, vkReturn);
     };
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);

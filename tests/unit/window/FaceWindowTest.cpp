@@ -96,10 +96,7 @@ TEST_F(FaceWindowTest, ExitAndTheSystemsCloseMessageSaveAndRemoveTheIcon) {
         std::function<void(TForm1&)> close;
     } ways[] = {
         {"Exit", [](TForm1& f) { f.Exit1->Click(); }},
-        {"WM_CLOSE",
-         [](TForm1& f) {
-             Headless::Send(f, {WM_CLOSE, 0, 0, 0});
-         }},
+        {"the system's close", [](TForm1& f) { Headless::CloseRequest(f); }},
     };
     for (const auto& way : ways) {
         Headless::Reset();
@@ -252,8 +249,8 @@ TEST_F(FaceWindowTest, TheMenuKeyOpensTheMenuAtTheCursor) {
     app->Run();
     Headless::SetCursorPos(700, 20);
     Headless::ClearLog();
-    // Shift+F10 or the menu key: the message carries no point.
-    Headless::Send(f, {WM_CONTEXTMENU, f.Handle(), -1, 0});
+    // Shift+F10 or the menu key: no point comes with it.
+    Headless::ContextMenuKey(f);
     EXPECT_EQ(Log(), (std::vector<std::string>{"Popup 700,20"}));
 }
 

@@ -57,7 +57,7 @@ TEST_F(MannersTest, EscapeInMoveModePutsTheFaceBack) {
     Headless::SetCursorPos(700, 500);
     Headless::AdvanceTime(50);
     ASSERT_NE(f.Left(), 300);
-    Headless::Send(f, {WM_KEYDOWN, VK_ESCAPE, 0, 0});
+    Headless::KeyDown(f, vkEscape);
     EXPECT_FALSE(f.MoveTimer->Enabled());
     EXPECT_EQ((TPoint{f.Left(), f.Top()}), (TPoint{300, 200}));
     // Move mode took the keyboard; its end gives it back.
@@ -88,21 +88,20 @@ TEST_F(MannersTest, TheLockGoesWithItsHolder) {
 TEST_F(MannersTest, TheEndOfTheSessionSavesSilentlyAndTheSameBytesEachTime) {
     TForm1& f = Running();
     f.SetBounds(-40, 500, f.Width(), f.Height());
-    Headless::Send(f, {WM_QUERYENDSESSION, 0, 0, 0});
-    Headless::Send(f, {WM_ENDSESSION, 1, 0, 0});
+    Headless::EndSession(f, true);
     const std::string saved = ReadIni();
     EXPECT_NE(saved.find("X=-40\r\nY=500"), std::string::npos) << saved;
     EXPECT_FALSE(Headless::TrayIconPresent());
-    Headless::Send(f, {WM_ENDSESSION, 1, 0, 0});
+    Headless::EndSession(f, true);
     EXPECT_EQ(ReadIni(), saved);
     // A failing save says nothing: no box may stall the log-off.
     Headless::ClearLog();
     Headless::FailNextReplace("No space left on device");
-    Headless::Send(f, {WM_ENDSESSION, 1, 0, 0});
+    Headless::EndSession(f, true);
     EXPECT_TRUE(MessageBoxes().empty());
-    // A cancelled log-off (wParam 0) saves nothing.
+    // A cancelled log-off saves nothing.
     Headless::ClearLog();
-    Headless::Send(f, {WM_ENDSESSION, 0, 0, 0});
+    Headless::EndSession(f, false);
     EXPECT_TRUE(Log().empty());
 }
 
@@ -123,7 +122,7 @@ TEST_F(MannersTest, AWiderFaceNearTheRightEdgeMovesLeftAndAMonitorUnpluggedBring
     Headless::SetWorkAreas({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
     f.SetBounds(1500, 300, f.Width(), f.Height());
     Headless::SetWorkAreas({{0, 0, 1024, 768}});
-    Headless::Send(f, {WM_DISPLAYCHANGE, 32, 0, 0});
+    Headless::DisplayChange(f);
     EXPECT_EQ(f.BoundsRect(), (TRect{824, 300, 1024, 360}));
 }
 

@@ -54,7 +54,7 @@ TEST_F(MenuPreviewTest, EachFaceItemShowsItsPictureCutToItsOutline) {
 TEST_F(MenuPreviewTest, AfterARemovalTheItemsAfterItShowTheNextFacesPictures) {
     TForm1& f = Start();
     f.GuyClick(f.Select1->Items(1));
-    Headless::SetMessageBoxAnswer(IDYES);
+    Headless::SetMessageBoxAnswer(mrYes);
     f.RemoveFace1Click(f.RemoveFace1);
     ASSERT_EQ(f.FaceCount, 3);
     Expect(*f.Select1->Items(0), {"Round", 19, 32, 0x102030, 255, 0});
