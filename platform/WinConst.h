@@ -24,7 +24,6 @@ constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x0206;
 constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr std::uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
-constexpr std::uint32_t WM_APP = 0x8000;
 // Keys.
 constexpr std::uint32_t VK_RETURN = 0x0D;
 constexpr std::uint32_t VK_ESCAPE = 0x1B;
@@ -42,13 +41,6 @@ constexpr unsigned MB_ICONQUESTION = 0x20;
 constexpr int IDOK = 1;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
-constexpr int SW_HIDE = 0;
-// The notification-area icon.
-constexpr std::uint32_t NIM_ADD = 0;
-constexpr std::uint32_t NIM_DELETE = 2;
-constexpr std::uint32_t NIF_MESSAGE = 1;
-constexpr std::uint32_t NIF_ICON = 2;
-constexpr std::uint32_t NIF_TIP = 4;
 // Regions.
 constexpr int WINDING = 2;
 constexpr int RGN_XOR = 3;

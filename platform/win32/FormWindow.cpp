@@ -20,6 +20,7 @@ TNativeWindow* WindowOf(HWND wnd) {
 LRESULT CALLBACK FormProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     TNativeWindow* w = WindowOf(wnd);
     if (!w) return ::DefWindowProcA(wnd, msg, wp, lp);
+    if (win32::MessageHooked(wnd, msg, wp, lp)) return 0;
     TMessage m{msg, wp, lp, 0};
     win32::Guarded([&] { w->form->Dispatch(m); });
     return m.Result;
@@ -132,6 +133,7 @@ TNativeWindow* CreateFormWindow(TForm& form) {
 
 void DestroyFormWindow(TNativeWindow* w) {
     if (!w) return;
+    win32::RemoveWindowHooks(Wnd(*w));
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, 0);
     delete w;
 }

@@ -29,7 +29,6 @@
     X(WM_MBUTTONDOWN)        \
     X(WM_MBUTTONDBLCLK)      \
     X(WM_CAPTURECHANGED)     \
-    X(WM_APP)                \
     X(MB_OK)                 \
     X(MB_ICONERROR)          \
     X(MB_YESNO)              \
@@ -37,12 +36,6 @@
     X(IDOK)                  \
     X(IDYES)                 \
     X(IDNO)                  \
-    X(SW_HIDE)               \
-    X(NIM_ADD)               \
-    X(NIM_DELETE)            \
-    X(NIF_MESSAGE)           \
-    X(NIF_ICON)              \
-    X(NIF_TIP)               \
     X(WINDING)               \
     X(RGN_XOR)               \
     X(ERROR)
@@ -65,30 +58,10 @@ DIVO_SYSTEM_NAMES(DIVO_CHECK)
 #undef DIVO_SYSTEM_NAMES
 
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "platform/WinApi.h"
 #include "platform/win32/Backend.h"
-
-static_assert(sizeof(TNotifyIconData) == NOTIFYICONDATAA_V1_SIZE && sizeof(TNotifyIconData) == 88);
-static_assert(offsetof(TNotifyIconData, cbSize) == offsetof(NOTIFYICONDATAA, cbSize));
-static_assert(offsetof(TNotifyIconData, hWnd) == offsetof(NOTIFYICONDATAA, hWnd));
-static_assert(offsetof(TNotifyIconData, uID) == offsetof(NOTIFYICONDATAA, uID));
-static_assert(offsetof(TNotifyIconData, uFlags) == offsetof(NOTIFYICONDATAA, uFlags));
-static_assert(offsetof(TNotifyIconData, uCallbackMessage) == offsetof(NOTIFYICONDATAA, uCallbackMessage));
-static_assert(offsetof(TNotifyIconData, hIcon) == offsetof(NOTIFYICONDATAA, hIcon));
-static_assert(offsetof(TNotifyIconData, szTip) == offsetof(NOTIFYICONDATAA, szTip));
-
-std::uint32_t RegisterWindowMessageA(const std::string& Name) { return ::RegisterWindowMessageA(Name.c_str()); }
-
-bool ShowWindow(THandle Wnd, int CmdShow) { return ::ShowWindow(reinterpret_cast<HWND>(Wnd), CmdShow) != 0; }
-
-bool Shell_NotifyIconA(std::uint32_t Message, const TNotifyIconData& Data) {
-    NOTIFYICONDATAA record{};
-    std::memcpy(&record, &Data, sizeof Data);
-    return ::Shell_NotifyIconA(Message, &record) != 0;
-}
 
 void TNativeRegionDeleter::operator()(TNativeRegion* r) const { delete r; }
 
