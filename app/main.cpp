@@ -1,7 +1,7 @@
 #include "about/about.h"
 #include "platform/Application.h"
 #include "platform/Exception.h"
-#include "platform/Session.h"
+#include "platform/SingleInstance.h"
 #include "window/Divo.h"
 
 TForm1* Form1 = nullptr;
@@ -9,15 +9,16 @@ TForm1* Form1 = nullptr;
 int main() {
     // One face per user session: a second start shows the first one's menu at the cursor, so
     // the user sees where it is, and ends before it creates anything or touches a file.
-    const TSessionLock session(SessionLockName);
-    if (!session.Acquired()) {
-        PostToWindowClass(FaceWindowClass, RegisterWindowMessageA(ShowMenuMessageName));
+    TSingleInstance instance(SessionLockName, FaceWindowClass);
+    if (!instance.First()) {
+        instance.AskFirstToShowMenu();
         return 0;
     }
     TApplication app;
     try {
         Application->Initialize();
         Application->CreateForm(Form1);
+        Form1->AnswerLaterStarts(instance);
         Application->CreateForm(AboutBox);
         Application->Run();
     } catch (const Exception& e) {

@@ -62,6 +62,7 @@ void TApplication::HandleException() {
     }
 }
 
+bool TApplication::HideTaskbarButton() { return native::HideApplicationWindow(); }
 THandle TApplication::Handle() const { return native::ApplicationHandle(); }
 THandle TApplication::Icon() const { return native::ApplicationIcon(); }
 std::string TApplication::ExeName() const { return native::ExeName(); }

@@ -35,6 +35,9 @@ public:
     // Reports the exception being handled; for use inside a catch block.
     void HandleException();
 
+    // Hides the application's own window, which carries the program's taskbar button; true
+    // when it was visible until then.
+    bool HideTaskbarButton();
     THandle Handle() const;
     THandle Icon() const;
     std::string ExeName() const;

@@ -14,9 +14,11 @@ class TMenuItem;
 class TOpenDialog;
 class TPopupMenu;
 class TTimer;
+class TTrayIcon;
 struct TNativeWindow;
 struct TNativeTimer;
 struct TNativeControl;
+struct TNativeTrayIcon;
 class TWinControl;
 
 namespace native {
@@ -45,6 +47,13 @@ void CenterFormWindow(TNativeWindow* w);
 TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs);
 void StopTimer(TNativeTimer* t);
 
+// The icon in the notification area, telling the form's window; presses on it go to the icon's MouseDown.
+TNativeTrayIcon* CreateTrayIcon(TTrayIcon& icon, TForm& window);
+void DestroyTrayIcon(TNativeTrayIcon* t);
+// Hands the icon, with its Hint and Icon, to the shell or takes it back; true when the shell did.
+bool AddTrayIcon(TNativeTrayIcon* t);
+bool RemoveTrayIcon(TNativeTrayIcon* t);
+
 // Shows the menu and returns the item chosen, or nullptr; returns once the menu has closed.
 TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y);
 
@@ -53,7 +62,8 @@ void FinalizeApplication(bool comInitialized);
 THandle ApplicationHandle();
 void ShowApplicationWindow(const std::string& title);
 bool ApplicationWindowVisible();
-void HideApplicationWindow();
+// True when the window was visible until then.
+bool HideApplicationWindow();
 THandle ApplicationIcon();
 std::string ExeName();
 void RunMessageLoop(TApplication& app);

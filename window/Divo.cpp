@@ -30,8 +30,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     ShellLink1->HotKey = 0;
     ShellLink1->WindowState = TWindowState::wsNormal;
 
-    FTaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
-    FShowMenuMessage = RegisterWindowMessageA(ShowMenuMessageName);
+    TrayIcon1 = Create<TTrayIcon>(this);
+    TrayIcon1->Name = "TrayIcon1";
+    TrayIcon1->OnMouseDown = [this](TObject* s, TMouseButton b) { TrayIcon1MouseDown(s, b); };
 }
 
 // The face, the overlays and the pupils, back to front, and the hidden catalogue.

@@ -11,24 +11,25 @@
 #include "platform/IniFiles.h"
 #include "platform/Menus.h"
 #include "platform/Timers.h"
+#include "platform/TrayIcon.h"
 #include "platform/WinApi.h"
 #include "platform/WinConst.h"
 #include "shortcut/ShellLink.h"
 #include "window/EyeLid.h"
 
-constexpr std::uint32_t WM_TRAYICON = WM_APP + 100;
 inline const std::string ControlHint = "Right click for menu";
 inline const std::string TrayTip = "Blinkwood Divo: click for menu";
 inline const std::string AppRegistryKey = "Software\\Tarnwell\\Blinkwood Divo";
-// One face per user session: the lock a start holds, the face window's own class by which a
-// second start finds it, and the message that asks it to show its menu at the cursor.
+// One face per user session: the name a start holds, and the face window's own class by which
+// a second start finds it.
 inline const std::string SessionLockName = "Blinkwood Divo";
 inline const std::string FaceWindowClass = "BlinkwoodDivoFace";
-inline const std::string ShowMenuMessageName = "Blinkwood Divo: show the menu";
 // The picture of a face, by its number in the catalogue.
 std::string FacePicturePath(std::int32_t Number);
 // The text with a full stop at its end, where it has none.
 std::string AsSentence(const std::string& Text);
+
+class TSingleInstance;
 
 // The face window: the face picture cut to its outline, the pupils, the expression
 // overlays, the face catalogue, the timers and the popup menu. Its methods are defined in
@@ -68,6 +69,7 @@ public:
     TMenuItem* About1;
     TMenuItem* Exit1;
     TShellLink* ShellLink1;  // the auto-start shortcut
+    TTrayIcon* TrayIcon1;
 
     // State.
     std::int32_t CurrentFace = 1;  // the face on show, counted from 0 in the catalogue (Guy)
@@ -81,7 +83,6 @@ public:
     TBlinkClock BlinkClock;            // seeded from the clock at start-up
     std::int32_t BlinkCountdown = 0;   // ticks until the next blink
     std::int32_t BlinkTick = -1;       // ticks into the blink under way, -1 when none
-    TNotifyIconData TrayIconData;
     // Whether the settings file could be read; once it could not, it is never written.
     TIniFileState SettingsState = TIniFileState::Missing;
     std::string SettingsReadFailure;
@@ -136,8 +137,10 @@ public:
     void About1Click(TObject* Sender);
 
     // Tray icon and menu (Tray.cpp).
-    void Dispatch(TMessage& Message) override;
-    void TrayIconMessage(TMessage& Message);
+    void TrayIcon1MouseDown(TObject* Sender, TMouseButton Button);
+    void ShowMenuAtCursor();
+    // A later start of the session asks this face to show its menu.
+    void AnswerLaterStarts(TSingleInstance& Instance);
 
     // Moving (Move.cpp).
     void Move1Click(TObject* Sender);
@@ -162,10 +165,7 @@ private:
         bool Pressed = false, Dragging = false;
         TPoint Cursor, Window;  // where both were at the press
     } FDrag;
-    std::uint32_t FShowMenuMessage = 0;
     bool FNoFaceLoaded = false;  // at start-up no picture loaded: the window stays hidden
     void CreateControls(const TMouseEvent& mouseDown);
     void CreateTimersAndMenu();
-    void TaskbarCreated();
-    std::uint32_t FTaskbarCreatedMessage = 0;
 };

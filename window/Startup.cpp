@@ -8,13 +8,10 @@
 void TForm1::FormCreate(TObject*) {
     OpenAppRegistryKey();
 
-    TrayIconData.cbSize = sizeof(TNotifyIconData);
-    TrayIconData.uID = 0;
-    TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    TrayIconData.uCallbackMessage = WM_TRAYICON;
-    TrayIconData.hIcon = reinterpret_cast<void*>(Application->Icon());
-    TrayTip.copy(TrayIconData.szTip, sizeof TrayIconData.szTip - 1);
-    TrayIconData.hWnd = reinterpret_cast<void*>(Handle());
+    TrayIcon1->Hint = TrayTip;
+    TrayIcon1->Icon = Application->Icon();
+    // The window the icon tells, which from here on can be shaped and own the message boxes.
+    Handle();
 
     for (int i = 0; i < ComponentCount(); ++i) {
         if (auto* control = dynamic_cast<TControl*>(Components(i))) {
@@ -56,7 +53,8 @@ void TForm1::ShowFirstFaceThatLoads() {
 }
 
 void TForm1::FormShow(TObject*) {
-    if (ShowWindow(Application->Handle(), SW_HIDE)) TaskbarCreated();
+    // A shell that refuses the icon now (still starting at log-on) announces itself later.
+    if (Application->HideTaskbarButton()) TrayIcon1->Show();
     // No face loaded at all: the tray icon and the menu go on alone, with no empty window on screen.
     if (FNoFaceLoaded) Hide();
 }
@@ -66,13 +64,13 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     if (!SaveSettings())
         ShowMessage(AsSentence(SettingsReadFailure) +
                     "\nThe face on show and its place were not saved; the file was left as it is.");
-    Shell_NotifyIconA(NIM_DELETE, TrayIconData);
+    TrayIcon1->Hide();
 }
 
 // The session ends: saved as Exit saves, silently, and the icon goes.
 void TForm1::FormEndSession(TObject*) {
     SaveSettings(false);
-    Shell_NotifyIconA(NIM_DELETE, TrayIconData);
+    TrayIcon1->Hide();
 }
 
 void TForm1::Exit1Click(TObject*) { Close(); }

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Native.h"
@@ -14,7 +16,7 @@ void FinalizeApplication(bool) {}
 THandle ApplicationHandle() { return AppHandle; }
 void ShowApplicationWindow(const std::string&) { M().appVisible = true; }
 bool ApplicationWindowVisible() { return M().appVisible; }
-void HideApplicationWindow() { M().appVisible = false; }
+bool HideApplicationWindow() { return std::exchange(M().appVisible, false); }
 THandle ApplicationIcon() { return 0x20; }
 std::string ExeName() { return M().exeName; }
 void RunMessageLoop(TApplication&) { PaintPending(); }

@@ -10,12 +10,16 @@ namespace Headless {
 
 void Reset() {
     Machine& m = M();
-    // Windows and timers belong to live objects; keep them, reset the rest.
+    // Windows, timers, tray icons and instances belong to live objects; keep them, reset the rest.
     auto windows = std::move(m.windows);
     auto timers = std::move(m.timers);
+    auto trayIcons = std::move(m.trayIcons);
+    auto instances = std::move(m.instances);
     m = Machine();
     m.windows = std::move(windows);
     m.timers = std::move(timers);
+    m.trayIcons = std::move(trayIcons);
+    m.instances = std::move(instances);
     ShellLinks::Reset();
 }
 
@@ -77,6 +81,9 @@ TNativeWindow* Find(THandle wnd) {
 bool WindowVisible(THandle wnd) {
     const TNativeWindow* w = Find(wnd);
     return w && w->visible;
+}
+void HideWindow(THandle wnd) {
+    if (TNativeWindow* w = Find(wnd)) w->visible = false;
 }
 TRect WindowBounds(THandle wnd) {
     const TNativeWindow* w = Find(wnd);
@@ -158,7 +165,6 @@ void SetPopupChoice(std::function<TMenuItem*(TPopupMenu&, TPoint)> choose) { M()
 void SetMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
     M().messageBoxHook = std::move(hook);
 }
-void SetNotifyIconResult(bool ok) { M().notifyOk = ok; }
 void SetModalHandler(std::function<void(TForm&)> handler) { M().modalHandler = std::move(handler); }
 void Click(TWinControl& control) {
     Deliver([&] { control.Click(); });
@@ -198,8 +204,6 @@ void PressKey(TForm& form, std::uint16_t key) {
     PaintPending();
 }
 
-bool TrayIconPresent() { return M().trayPresent; }
-const TNotifyIconData& TrayIconData() { return M().tray; }
 void FailNextReplace(const std::string& reason, const std::string& fileName) {
     M().failNextReplace = {fileName, reason};
 }

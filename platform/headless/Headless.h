@@ -19,7 +19,7 @@ namespace Headless {
 void Reset();
 
 // Everything the program asked of the system, in order: "MessageBox Caption|Text",
-// "Terminate", "Write <file>", "NotifyIcon add|delete", "ShowWindow <handle> <cmd>", "Popup x,y" ...
+// "Terminate", "Write <file>", "NotifyIcon add|delete", "Popup x,y" ...
 const std::vector<std::string>& Log();
 void ClearLog();
 
@@ -45,6 +45,8 @@ std::uint64_t PaintedPixels();
 void ResetPaintedPixels();
 
 bool WindowVisible(THandle wnd);
+// The system hides the window behind the program's back (a window manager may).
+void HideWindow(THandle wnd);
 TRect WindowBounds(THandle wnd);
 // The region set on the window, or nullptr when it has none.
 const TPixelMask* WindowRegion(THandle wnd);
@@ -92,9 +94,15 @@ void PressKey(TForm& form, std::uint16_t key);
 // no handler the user cancels.
 void SetOpenDialogHandler(std::function<std::optional<std::string>(TOpenDialog& dialog)> handler);
 
-void SetNotifyIconResult(bool ok);
+// Whether the shell takes tray icons (one still starting at log-on does not).
+void SetTrayIconAccepted(bool accepted);
 bool TrayIconPresent();
-const TNotifyIconData& TrayIconData();
+// The tip of the icon on show; empty when none is.
+std::string TrayTip();
+// A press of the button on the icon on show; false when there is none to press.
+bool ClickTrayIcon(TMouseButton button);
+// The shell starts again: it has lost its icons, and announces itself to every tray icon.
+void RestartShell();
 
 void SetRegistryString(const std::string& key, const std::string& name, const std::string& value);
 void SetRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value);

@@ -30,6 +30,9 @@ struct TNativeTimer {
     std::uint64_t due = 0;
 };
 
+struct TNativeTrayIcon;
+class TSingleInstance;
+
 struct TNativeRegion {
     TPixelMask mask;
 };
@@ -59,15 +62,16 @@ struct Machine {
     std::function<void(const std::string&, const std::string&)> messageBoxHook;
     int messageBoxAnswer = mrNo;  // what the user answers a box that asks
     std::function<void(TForm&)> modalHandler;
-    bool notifyOk = true;
-    bool trayPresent = false;
-    TNotifyIconData tray;
+    bool trayAccepted = true;                                              // whether the shell takes icons
+    std::vector<TNativeTrayIcon*> trayIcons;                               // every tray icon's, live objects
+    TNativeTrayIcon* trayShown = nullptr;                                  // the icon the shell shows
+    std::string trayTip;                                                   // its tip, as the shell took it
     std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
     std::optional<std::pair<std::string, std::string>> failNextReplace;    // file (empty: any), reason
     std::optional<std::string> failNextDelete;
     std::optional<std::pair<std::filesystem::path, std::string>> failReads;  // the file, and why reads fail
     std::string lastError;                    // the system's text for the last failed call
-    std::map<std::string, int> sessionLocks;  // holders of each named lock
+    std::vector<TSingleInstance*> instances;  // live objects, the first of a name first
     TNativeWindow* capture = nullptr;         // the window that has the mouse
     std::vector<TRect> workAreas;             // empty: the desktop is one monitor's
     TWinControl* focused = nullptr;           // the control that has the keyboard

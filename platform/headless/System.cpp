@@ -4,7 +4,6 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/Native.h"
-#include "platform/Session.h"
 #include "platform/headless/State.h"
 
 namespace Headless {
@@ -33,29 +32,6 @@ void Deliver(const std::function<void()>& event) {
 }  // namespace Headless
 
 using namespace Headless;
-
-TSessionLock::TSessionLock(const std::string& Name) : FName(Name) {
-    FAcquired = M().sessionLocks[Name]++ == 0;
-    Record("CreateMutex Local\\" + Name + (FAcquired ? "" : " (exists)"));
-}
-
-TSessionLock::~TSessionLock() { --M().sessionLocks[FName]; }
-
-// Delivered at once: the headless machine has one process, which stands for both.
-bool PostToWindowClass(const std::string& ClassName, std::uint32_t Message) {
-    Record("PostMessage " + ClassName + " " + std::to_string(Message));
-    for (auto& [handle, w] : M().windows) {
-        if (w->form->WindowClassName != ClassName) continue;
-        TForm& form = *w->form;
-        Deliver([&] {
-            TMessage m{Message, 0, 0, 0};
-            form.Dispatch(m);
-        });
-        PaintPending();
-        return true;
-    }
-    return false;
-}
 
 namespace native {
 

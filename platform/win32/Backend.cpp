@@ -122,7 +122,7 @@ void ShowApplicationWindow(const std::string& title) {
 
 bool ApplicationWindowVisible() { return ::IsWindowVisible(win32::ApplicationWindow()) != 0; }
 
-void HideApplicationWindow() { ::ShowWindow(win32::ApplicationWindow(), SW_HIDE); }
+bool HideApplicationWindow() { return ::ShowWindow(win32::ApplicationWindow(), SW_HIDE) != 0; }
 
 THandle ApplicationIcon() {
     TIconHandle& small = State().smallIcon;

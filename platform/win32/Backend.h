@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 
 class TForm;
 class TTimer;
+struct TNativeTrayIcon;
 
 // A font made for the labels of one form.
 struct TLabelFont {
@@ -105,6 +107,18 @@ private:
     HWND FModal;
     std::vector<HWND> FDisabled;
 };
+
+// What the toolkit's own parts (the tray icon, the single instance) take from a form's window
+// before the form sees it: one hook per window and message, each with the object that set it.
+using TMessageHook = std::function<void(WPARAM wp, LPARAM lp)>;
+void SetMessageHook(HWND wnd, UINT msg, const void* owner, TMessageHook hook);
+void RemoveMessageHooks(const void* owner);
+void RemoveWindowHooks(HWND wnd);
+// True when a hook took the message (its result is 0); errors get the default report.
+bool MessageHooked(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// The notification-area record the tray icon hands the shell, as it stands now.
+NOTIFYICONDATAA TrayIconRecord(const TNativeTrayIcon& t);
 
 // Reports an error with the application's default report; nothing may escape into the
 // system's frames that called a window procedure.

@@ -88,6 +88,7 @@ bool FormEvent(TForm& form, HWND wnd, TMessage& m) {
 LRESULT CALLBACK FormProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     TNativeWindow* w = WindowOf(wnd);
     if (!w) return ::DefWindowProcA(wnd, msg, wp, lp);
+    if (win32::MessageHooked(wnd, msg, wp, lp)) return 0;
     TMessage m{msg, wp, lp, 0};
     win32::Guarded([&] {
         if (!FormEvent(*w->form, wnd, m)) w->form->Dispatch(m);
@@ -202,6 +203,7 @@ TNativeWindow* CreateFormWindow(TForm& form) {
 
 void DestroyFormWindow(TNativeWindow* w) {
     if (!w) return;
+    win32::RemoveWindowHooks(Wnd(*w));
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, 0);
     delete w;
 }

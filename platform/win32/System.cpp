@@ -5,7 +5,6 @@
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Native.h"
-#include "platform/Session.h"
 #include "platform/win32/Backend.h"
 
 namespace win32 {
@@ -54,23 +53,6 @@ void ReportException(const std::exception& e) noexcept {
 }
 
 }  // namespace win32
-
-TSessionLock::TSessionLock(const std::string& Name) : FName(Name) {
-    // "Local\\": the user's own session, so another user's face on the same machine is no obstacle.
-    const HANDLE mutex = ::CreateMutexA(nullptr, FALSE, ("Local\\" + Name).c_str());
-    // Without a lock to hold (no such object to be had), the program runs rather than not at all.
-    FAcquired = mutex == nullptr || ::GetLastError() != ERROR_ALREADY_EXISTS;
-    FHandle = reinterpret_cast<THandle>(mutex);
-}
-
-TSessionLock::~TSessionLock() {
-    if (FHandle) ::CloseHandle(reinterpret_cast<HANDLE>(FHandle));
-}
-
-bool PostToWindowClass(const std::string& ClassName, std::uint32_t Message) {
-    const HWND wnd = ::FindWindowA(ClassName.c_str(), nullptr);
-    return wnd && ::PostMessageA(wnd, Message, 0, 0);
-}
 
 namespace native {
 

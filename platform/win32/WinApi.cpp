@@ -7,15 +7,6 @@
 
 // HKEY_CURRENT_USER is missing: the system's is a pointer, which no constant can compare.
 #define DIVO_SYSTEM_NAMES(X) \
-    X(WM_LBUTTONDOWN)        \
-    X(WM_RBUTTONDOWN)        \
-    X(WM_APP)                \
-    X(SW_HIDE)               \
-    X(NIM_ADD)               \
-    X(NIM_DELETE)            \
-    X(NIF_MESSAGE)           \
-    X(NIF_ICON)              \
-    X(NIF_TIP)               \
     X(WINDING)               \
     X(RGN_XOR)               \
     X(ERROR)
@@ -41,30 +32,10 @@ static_assert(vkReturn == VK_RETURN && vkEscape == VK_ESCAPE && vkPrior == VK_PR
 static_assert(vkAdd == VK_ADD && vkSubtract == VK_SUBTRACT && vkOemPlus == VK_OEM_PLUS && vkOemMinus == VK_OEM_MINUS);
 
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "platform/WinApi.h"
 #include "platform/win32/Backend.h"
-
-static_assert(sizeof(TNotifyIconData) == NOTIFYICONDATAA_V1_SIZE && sizeof(TNotifyIconData) == 88);
-static_assert(offsetof(TNotifyIconData, cbSize) == offsetof(NOTIFYICONDATAA, cbSize));
-static_assert(offsetof(TNotifyIconData, hWnd) == offsetof(NOTIFYICONDATAA, hWnd));
-static_assert(offsetof(TNotifyIconData, uID) == offsetof(NOTIFYICONDATAA, uID));
-static_assert(offsetof(TNotifyIconData, uFlags) == offsetof(NOTIFYICONDATAA, uFlags));
-static_assert(offsetof(TNotifyIconData, uCallbackMessage) == offsetof(NOTIFYICONDATAA, uCallbackMessage));
-static_assert(offsetof(TNotifyIconData, hIcon) == offsetof(NOTIFYICONDATAA, hIcon));
-static_assert(offsetof(TNotifyIconData, szTip) == offsetof(NOTIFYICONDATAA, szTip));
-
-std::uint32_t RegisterWindowMessageA(const std::string& Name) { return ::RegisterWindowMessageA(Name.c_str()); }
-
-bool ShowWindow(THandle Wnd, int CmdShow) { return ::ShowWindow(reinterpret_cast<HWND>(Wnd), CmdShow) != 0; }
-
-bool Shell_NotifyIconA(std::uint32_t Message, const TNotifyIconData& Data) {
-    NOTIFYICONDATAA record{};
-    std::memcpy(&record, &Data, sizeof Data);
-    return ::Shell_NotifyIconA(Message, &record) != 0;
-}
 
 void TNativeRegionDeleter::operator()(TNativeRegion* r) const { delete r; }
 

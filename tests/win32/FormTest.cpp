@@ -85,6 +85,17 @@ TEST_F(FormTest, IsATopmostPopupOwnedByTheApplicationWindow) {
     EXPECT_EQ(R(r.left, r.top, r.right, r.bottom), R(100, 100, 180, 160));
 }
 
+// The application's window carries the taskbar button: a form's show brings it, the program hides it.
+TEST_F(FormTest, ShowingItShowsTheApplicationWindowWhichHidingTheTaskbarButtonHidesAgain) {
+    const HWND application = reinterpret_cast<HWND>(app.Handle());
+    form->Show();
+    EXPECT_TRUE(::IsWindowVisible(application));
+    EXPECT_TRUE(app.HideTaskbarButton());
+    EXPECT_FALSE(::IsWindowVisible(application));
+    EXPECT_TRUE(::IsWindowVisible(wnd));
+    EXPECT_FALSE(app.HideTaskbarButton());  // it was hidden already
+}
+
 TEST_F(FormTest, PaintsItsControlsIntoTheSurfaceAndOntoTheScreen) {
     ShowAndPaint();
     EXPECT_TRUE(::IsWindowVisible(wnd));

@@ -6,10 +6,14 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/WinApi.h"
+#include "platform/Application.h"
+#include "platform/Forms.h"
+#include "platform/TrayIcon.h"
+#include "platform/win32/Backend.h"
 
 namespace {
 
@@ -19,17 +23,17 @@ TEST(NotifyIconData, FieldsSitAtTheFirstFormsOffsets) {
         const char* field;
         std::size_t offset, expected;
     } fields[] = {
-        {"cbSize", offsetof(TNotifyIconData, cbSize), 0},
-        {"hWnd", offsetof(TNotifyIconData, hWnd), 4},
-        {"uID", offsetof(TNotifyIconData, uID), 8},
-        {"uFlags", offsetof(TNotifyIconData, uFlags), 12},
-        {"uCallbackMessage", offsetof(TNotifyIconData, uCallbackMessage), 16},
-        {"hIcon", offsetof(TNotifyIconData, hIcon), 20},
-        {"szTip", offsetof(TNotifyIconData, szTip), 24},
+        {"cbSize", offsetof(NOTIFYICONDATAA, cbSize), 0},
+        {"hWnd", offsetof(NOTIFYICONDATAA, hWnd), 4},
+        {"uID", offsetof(NOTIFYICONDATAA, uID), 8},
+        {"uFlags", offsetof(NOTIFYICONDATAA, uFlags), 12},
+        {"uCallbackMessage", offsetof(NOTIFYICONDATAA, uCallbackMessage), 16},
+        {"hIcon", offsetof(NOTIFYICONDATAA, hIcon), 20},
+        {"szTip", offsetof(NOTIFYICONDATAA, szTip), 24},
     };
     for (const auto& f : fields) EXPECT_EQ(f.offset, f.expected) << f.field;
-    EXPECT_EQ(sizeof(TNotifyIconData::szTip), 64u);  // the first form's tip; later forms have 128
-    EXPECT_EQ(sizeof(TNotifyIconData), 88u);
+    EXPECT_EQ(offsetof(NOTIFYICONDATAA, szTip) + 64, NOTIFYICONDATAA_V1_SIZE);  // later forms have 128
+    EXPECT_EQ(NOTIFYICONDATAA_V1_SIZE, 88u);
 }
 
 // Under Wine each icon is a window of this class, in Wine's own standalone tray when the
@@ -52,6 +56,18 @@ std::vector<HWND> TrayIconWindows() {
     return found;
 }
 
+std::vector<HWND> Added(const std::vector<HWND>& before) {
+    std::vector<HWND> added;
+    const std::vector<HWND> after = TrayIconWindows();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    return added;
+}
+
+void Pump() {
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&m);
+}
+
 constexpr UINT TrayMessage = WM_APP + 5;
 std::vector<std::pair<WPARAM, LPARAM>> Callbacks;  // what the shell sent with TrayMessage
 
@@ -70,8 +86,8 @@ TEST(NotifyIcon, TheShellAnswersTheOwnerWithTheIdAndMessageOfTheRecord) {
     const HWND owner = ::CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(owner, nullptr);
 
-    TNotifyIconData d;
-    d.cbSize = sizeof d;
+    NOTIFYICONDATAA d{};
+    d.cbSize = NOTIFYICONDATAA_V1_SIZE;
     d.hWnd = owner;
     d.uID = 42;  // unlike every other field
     d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -79,25 +95,103 @@ TEST(NotifyIcon, TheShellAnswersTheOwnerWithTheIdAndMessageOfTheRecord) {
     d.hIcon = ::LoadIconA(nullptr, IDI_APPLICATION);
     std::strcpy(d.szTip, "Divo");
     const std::vector<HWND> before = TrayIconWindows();
-    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, d));
-    std::vector<HWND> added;
-    const std::vector<HWND> after = TrayIconWindows();
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    ASSERT_TRUE(::Shell_NotifyIconA(NIM_ADD, &d));
+    const std::vector<HWND> added = Added(before);
     ASSERT_EQ(added.size(), 1u);
 
     // Sent, not posted: the icon has called back by the time each press returns.
     ::SendMessageA(added[0], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ::SendMessageA(added[0], WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&m);
+    Pump();
     EXPECT_EQ(Callbacks, (std::vector<std::pair<WPARAM, LPARAM>>{{42, WM_LBUTTONDOWN}, {42, WM_RBUTTONDOWN}}));
 
-    TNotifyIconData other = d;
+    NOTIFYICONDATAA other = d;
     other.uID = 43;
-    EXPECT_FALSE(Shell_NotifyIconA(NIM_DELETE, other));
-    EXPECT_TRUE(Shell_NotifyIconA(NIM_DELETE, d));
+    EXPECT_FALSE(::Shell_NotifyIconA(NIM_DELETE, &other));
+    EXPECT_TRUE(::Shell_NotifyIconA(NIM_DELETE, &d));
     EXPECT_EQ(TrayIconWindows(), before);
     ::DestroyWindow(owner);
+}
+
+// The toolkit's icon on a form, as the face window has it.
+class TrayIconTest : public ::testing::Test {
+protected:
+    TrayIconTest() {
+        form = TComponent::Create<TForm>(&app);
+        form->WindowClassName = "DivoTrayIconTest";
+        icon = TComponent::Create<TTrayIcon>(form);
+        icon->Hint = "Blinkwood Divo: click for menu";
+        icon->Icon = app.Icon();
+        icon->OnMouseDown = [this](TObject* sender, TMouseButton b) {
+            EXPECT_EQ(sender, icon);
+            pressed.push_back(b);
+        };
+    }
+    ~TrayIconTest() override {
+        if (icon->Visible()) icon->Hide();
+    }
+    HWND Wnd() const { return reinterpret_cast<HWND>(form->Handle()); }
+    NOTIFYICONDATAA Record() const { return win32::TrayIconRecord(*icon->NativeTrayIcon()); }
+
+    TApplication app;
+    TForm* form;
+    TTrayIcon* icon;
+    std::vector<TMouseButton> pressed;
+};
+
+TEST_F(TrayIconTest, TheRecordIsTheFirstFormNamingTheFormItsMessageTheIconAndTheTip) {
+    const std::vector<HWND> before = TrayIconWindows();
+    ASSERT_TRUE(icon->Show());
+    EXPECT_EQ(Added(before).size(), 1u);
+    const NOTIFYICONDATAA d = Record();
+    EXPECT_EQ(d.cbSize, 88u);
+    EXPECT_EQ(d.hWnd, Wnd());
+    EXPECT_EQ(d.uID, 0u);
+    EXPECT_EQ(d.uFlags, 7u);  // NIF_MESSAGE, NIF_ICON and NIF_TIP
+    EXPECT_EQ(d.uCallbackMessage, 0x8064u);
+    EXPECT_EQ(reinterpret_cast<THandle>(d.hIcon), app.Icon());
+    EXPECT_STREQ(d.szTip, "Blinkwood Divo: click for menu");
+    icon->Hide();
+    EXPECT_EQ(TrayIconWindows(), before);
+
+    icon->Hint = std::string(100, 'x');  // the first form's tip holds 63 characters and its end
+    EXPECT_EQ(std::string(Record().szTip), std::string(63, 'x'));
+}
+
+// What the shell reports in lParam: only a press of a button is one on the icon.
+TEST_F(TrayIconTest, OnlyPressesOfAButtonReachTheIcon) {
+    ASSERT_TRUE(icon->Show());
+    for (LPARAM event : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MBUTTONUP,
+                         WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN})
+        ::SendMessageA(Wnd(), 0x8064, 0, event);
+    EXPECT_EQ(pressed,
+              (std::vector<TMouseButton>{TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle}));
+
+    // And through the shell: a press on the icon itself.
+    pressed.clear();
+    icon->Hide();
+    const std::vector<HWND> before = TrayIconWindows();
+    ASSERT_TRUE(icon->Show());
+    const std::vector<HWND> added = Added(before);
+    ASSERT_EQ(added.size(), 1u);
+    ::SendMessageA(added[0], WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_EQ(pressed, (std::vector<TMouseButton>{TMouseButton::mbRight}));
+}
+
+// A shell that starts again (after a crash, say) knows no icons until each program adds its own.
+TEST_F(TrayIconTest, AShellThatStartsAgainGetsTheIconBackUnlessItWasRemoved) {
+    const std::vector<HWND> before = TrayIconWindows();
+    ASSERT_TRUE(icon->Show());
+    NOTIFYICONDATAA d = Record();
+    ASSERT_TRUE(::Shell_NotifyIconA(NIM_DELETE, &d));  // what the shell lost
+    const UINT taskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
+    ::SendMessageA(Wnd(), taskbarCreated, 0, 0);
+    EXPECT_EQ(Added(before).size(), 1u);
+
+    icon->Hide();
+    ::SendMessageA(Wnd(), taskbarCreated, 0, 0);
+    EXPECT_EQ(TrayIconWindows(), before);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(Modal, AskedAgainWhileOpenItComesToTheFrontAndReturnsAtOnce) {
     bool shownAgain = false;
     Headless::SetModalHandler([&](TForm& f) {
         if (++loops > 1) return;  // a nested loop is a fault
-        ShowWindow(f.Handle(), SW_HIDE);
+        Headless::HideWindow(f.Handle());
         Headless::ClearLog();
         again = f.ShowModal();
         shownAgain = Headless::WindowVisible(f.Handle());

@@ -42,12 +42,11 @@ TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
         EXPECT_EQ(c->Hint, "Right click for menu") << c->Name;
         EXPECT_TRUE(c->ShowHint) << c->Name;
     }
-    const TNotifyIconData& t = f.TrayIconData;
-    EXPECT_EQ(t.uFlags, 7u);
-    EXPECT_EQ(t.uCallbackMessage, 0x8064u);
-    EXPECT_EQ(t.uID, 0u);
-    EXPECT_EQ(reinterpret_cast<THandle>(t.hWnd), f.Handle());
-    EXPECT_STREQ(t.szTip, "Blinkwood Divo: click for menu");
+    // The icon tells the face window; it comes with the window's show.
+    EXPECT_EQ(f.TrayIcon1->Owner(), &f);
+    EXPECT_EQ(f.TrayIcon1->Hint, "Blinkwood Divo: click for menu");
+    EXPECT_EQ(f.TrayIcon1->Icon, app->Icon());
+    EXPECT_FALSE(f.TrayIcon1->Visible());
     EXPECT_TRUE(Headless::RegistryKeyExists("Software\\Tarnwell\\Blinkwood Divo"));
     EXPECT_EQ(Headless::RegistryValueCount("Software\\Tarnwell\\Blinkwood Divo"), 0u);
 }
@@ -75,19 +74,35 @@ TEST_F(FaceWindowTest, RunShowsTheFaceWithoutATaskbarButtonAndWithAnIcon) {
     EXPECT_TRUE(Headless::WindowVisible(f.Handle()));
     EXPECT_FALSE(Headless::ApplicationWindowVisible());
     EXPECT_TRUE(Headless::TrayIconPresent());
-    EXPECT_STREQ(Headless::TrayIconData().szTip, "Blinkwood Divo: click for menu");
+    EXPECT_EQ(Headless::TrayTip(), "Blinkwood Divo: click for menu");
+    // Shown again with the application's window hidden already: nothing more is added.
+    Headless::ClearLog();
+    f.FormShow(nullptr);
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(FaceWindowTest, ARefusedTrayIconIsAddedWhenTheShellComesUp) {
     Faces();
-    Headless::SetNotifyIconResult(false);
-    TForm1& f = Start();
+    Headless::SetTrayIconAccepted(false);
+    Start();
     app->Run();
     EXPECT_FALSE(app->Terminated());
     EXPECT_FALSE(Headless::TrayIconPresent());
-    Headless::SetNotifyIconResult(true);
-    Headless::Send(f, {RegisterWindowMessageA("TaskbarCreated"), 0, 0, 0});
+    Headless::SetTrayIconAccepted(true);
+    Headless::RestartShell();
     EXPECT_TRUE(Headless::TrayIconPresent());
+    EXPECT_EQ(Headless::TrayTip(), "Blinkwood Divo: click for menu");
+}
+
+TEST_F(FaceWindowTest, TheIconComesBackWhenTheShellRestartsButNotOnceRemoved) {
+    Faces();
+    TForm1& f = Start();
+    app->Run();
+    Headless::RestartShell();
+    EXPECT_TRUE(Headless::TrayIconPresent());
+    f.FormEndSession(nullptr);
+    Headless::RestartShell();
+    EXPECT_FALSE(Headless::TrayIconPresent());
 }
 
 TEST_F(FaceWindowTest, ExitAndTheSystemsCloseMessageSaveAndRemoveTheIcon) {
@@ -203,28 +218,30 @@ TEST_F(FaceWindowTest, SwitchingFacesResizesAndTogglesExpressions) {
     for (TImage* i : {f.Mouth1, f.Mouth2, f.Mouth3, f.Leye, f.Reye, f.Elbow1, f.Elbow2}) EXPECT_FALSE(i->Visible());
 }
 
-TEST_F(FaceWindowTest, OnlyButtonPressesOnTheIconOpenTheMenu) {
+TEST_F(FaceWindowTest, OnlyTheLeftAndRightButtonsOnTheIconOpenTheMenu) {
     Faces();
-    TForm1& f = Start();
+    Start();
+    app->Run();
     Headless::SetCursorPos(1000, 750);
-    for (std::intptr_t event : {0x200, 0x202, 0x203, 0x205, 0x206, 0x207, 0x208, 0x201, 0x204}) {
+    for (TMouseButton button : {TMouseButton::mbMiddle, TMouseButton::mbLeft, TMouseButton::mbRight}) {
         Headless::ClearLog();
-        Headless::Send(f, {0x8064, 0, event, 0});
+        ASSERT_TRUE(Headless::ClickTrayIcon(button));
         const bool opened = !Log().empty() && Log().back() == "Popup 1000,750";
-        EXPECT_EQ(opened, event == 0x201 || event == 0x204) << std::hex << event;
+        EXPECT_EQ(opened, button != TMouseButton::mbMiddle) << static_cast<int>(button);
     }
 }
 
 TEST_F(FaceWindowTest, AMenuOpenedFromTheIconCannotOpenTwice) {
     Faces();
-    TForm1& f = Start();
+    Start();
+    app->Run();
     int opened = 0;
     Headless::SetPopupChoice([&](TPopupMenu&, TPoint) -> TMenuItem* {
         ++opened;
-        Headless::Send(f, {0x8064, 0, 0x201, 0});  // the shell reports another click meanwhile
+        Headless::ClickTrayIcon(TMouseButton::mbLeft);  // the shell reports another click meanwhile
         return nullptr;
     });
-    Headless::Send(f, {0x8064, 0, 0x204, 0});
+    Headless::ClickTrayIcon(TMouseButton::mbRight);
     EXPECT_EQ(opened, 1);
 }
 

@@ -1,5 +1,5 @@
 // The face keeps out of the user's way: it drags, runs once, is never lost and saves at log-off.
-#include "platform/Session.h"
+#include "platform/SingleInstance.h"
 #include "tests/unit/Fixture.h"
 
 namespace {
@@ -67,22 +67,26 @@ TEST_F(MannersTest, EscapeInMoveModePutsTheFaceBack) {
 
 TEST_F(MannersTest, ASecondStartShowsTheFirstOnesMenuAtTheCursor) {
     TForm1& f = Running();
-    const TSessionLock first(SessionLockName);
-    ASSERT_TRUE(first.Acquired());
+    TSingleInstance first(SessionLockName, FaceWindowClass);
+    ASSERT_TRUE(first.First());
+    f.AnswerLaterStarts(first);
     Headless::SetCursorPos(640, 480);
     Headless::ClearLog();
     // What a second start does before it creates anything.
-    const TSessionLock second(SessionLockName);
-    EXPECT_FALSE(second.Acquired());
-    EXPECT_TRUE(PostToWindowClass(FaceWindowClass, RegisterWindowMessageA(ShowMenuMessageName)));
+    const TSingleInstance second(SessionLockName, FaceWindowClass);
+    EXPECT_FALSE(second.First());
+    EXPECT_TRUE(second.AskFirstToShowMenu());
     EXPECT_EQ(Log().back(), "Popup 640,480");
     EXPECT_EQ(f.WindowClassName, FaceWindowClass);
 }
 
 TEST_F(MannersTest, TheLockGoesWithItsHolder) {
-    { const TSessionLock first(SessionLockName); }
-    const TSessionLock again(SessionLockName);
-    EXPECT_TRUE(again.Acquired());
+    { const TSingleInstance first(SessionLockName, FaceWindowClass); }
+    const TSingleInstance again(SessionLockName, FaceWindowClass);
+    EXPECT_TRUE(again.First());
+    // With no first one to answer, the request reaches nobody.
+    const TSingleInstance second(SessionLockName, FaceWindowClass);
+    EXPECT_FALSE(second.AskFirstToShowMenu());
 }
 
 TEST_F(MannersTest, TheEndOfTheSessionSavesSilentlyAndTheSameBytesEachTime) {

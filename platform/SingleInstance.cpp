@@ -1,0 +1,5 @@
+#include "platform/SingleInstance.h"
+
+void TSingleInstance::ShowMenuAsked() const {
+    if (FOnShowMenu) FOnShowMenu();
+}

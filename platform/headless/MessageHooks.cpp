@@ -1,0 +1,1 @@
+// No window messages here: the headless tray icon and single instance are told directly.
