@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 
 class TPopupMenu;
+struct TWindowShape;
 struct TNativeWindow;  // the backend's window
 struct TNativeWindowDeleter {
     void operator()(TNativeWindow* w) const;
@@ -88,6 +89,9 @@ public:
     // Where the client area's top-left corner is on the screen (a dialog's frame lies around it).
     TPoint ClientOrigin();
     bool HandleAllocated() const { return FWindow != nullptr; }
+    // Cuts the window to the shape, redrawn at once: from then on only the shape is drawn and
+    // takes the mouse. False when the system refuses it; the window then keeps the shape it had.
+    bool SetShape(const TWindowShape& Shape);
 
     // The window's message dispatch; the default hands everything to the platform.
     virtual void Dispatch(TMessage& Message);

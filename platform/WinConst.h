@@ -49,10 +49,6 @@ constexpr std::uint32_t NIM_DELETE = 2;
 constexpr std::uint32_t NIF_MESSAGE = 1;
 constexpr std::uint32_t NIF_ICON = 2;
 constexpr std::uint32_t NIF_TIP = 4;
-// Regions.
-constexpr int WINDING = 2;
-constexpr int RGN_XOR = 3;
-constexpr int ERROR = 0;
 // The registry.
 constexpr THandle HKEY_CURRENT_USER = 0x80000001u;
 }  // namespace WinConst

@@ -87,6 +87,7 @@ const TPixelMask* WindowRegion(THandle wnd) {
     const TNativeWindow* w = Find(wnd);
     return w && w->region ? &*w->region : nullptr;
 }
+void RefuseShapes(bool refuse) { M().refuseShapes = refuse; }
 bool ApplicationWindowVisible() { return M().appVisible; }
 
 bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y) {

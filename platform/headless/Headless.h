@@ -46,8 +46,10 @@ void ResetPaintedPixels();
 
 bool WindowVisible(THandle wnd);
 TRect WindowBounds(THandle wnd);
-// The region set on the window, or nullptr when it has none.
+// The pixels of the shape set on the window, or nullptr when it has none.
 const TPixelMask* WindowRegion(THandle wnd);
+// While set, the system refuses every window shape, as when it runs short of memory for them.
+void RefuseShapes(bool refuse);
 bool ApplicationWindowVisible();
 
 // Mouse presses as the system delivers them: a press outside the window's region goes to

@@ -30,10 +30,6 @@ struct TNativeTimer {
     std::uint64_t due = 0;
 };
 
-struct TNativeRegion {
-    TPixelMask mask;
-};
-
 namespace Headless {
 
 struct RegistryValue {
@@ -60,6 +56,7 @@ struct Machine {
     int messageBoxAnswer = IDNO;  // what the user answers a box that asks
     std::function<void(TForm&)> modalHandler;
     bool notifyOk = true;
+    bool refuseShapes = false;
     bool trayPresent = false;
     TNotifyIconData tray;
     std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case

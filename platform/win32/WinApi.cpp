@@ -42,10 +42,7 @@
     X(NIM_DELETE)            \
     X(NIF_MESSAGE)           \
     X(NIF_ICON)              \
-    X(NIF_TIP)               \
-    X(WINDING)               \
-    X(RGN_XOR)               \
-    X(ERROR)
+    X(NIF_TIP)
 
 namespace {
 #define DIVO_INDEX(name) Index_##name,
@@ -66,7 +63,6 @@ DIVO_SYSTEM_NAMES(DIVO_CHECK)
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 #include "platform/WinApi.h"
 #include "platform/win32/Backend.h"
@@ -88,31 +84,4 @@ bool Shell_NotifyIconA(std::uint32_t Message, const TNotifyIconData& Data) {
     NOTIFYICONDATAA record{};
     std::memcpy(&record, &Data, sizeof Data);
     return ::Shell_NotifyIconA(Message, &record) != 0;
-}
-
-void TNativeRegionDeleter::operator()(TNativeRegion* r) const { delete r; }
-
-TRegion CreatePolygonRgn(const TPoint* Points, int Count, int FillMode) {
-    if (!Points || Count < 1) return TRegion();
-    std::vector<POINT> points(static_cast<std::size_t>(Count));
-    for (std::size_t i = 0; i < points.size(); ++i) points[i] = POINT{Points[i].x, Points[i].y};
-    TRegionHandle region(::CreatePolygonRgn(points.data(), Count, FillMode));
-    if (!region) return TRegion();
-    return TRegion(new TNativeRegion{std::move(region)});
-}
-
-int CombineRgn(TRegion& Dest, const TRegion& Src1, const TRegion& Src2, int Mode) {
-    if (!Dest.Valid() || !Src1.Valid() || !Src2.Valid()) return ERROR;
-    return ::CombineRgn(Dest.Get()->region.Get(), Src1.Get()->region.Get(), Src2.Get()->region.Get(), Mode);
-}
-
-int SetWindowRgn(THandle Wnd, TRegion& Region, bool Redraw) {
-    if (!Region.Valid()) return 0;
-    const int result = ::SetWindowRgn(reinterpret_cast<HWND>(Wnd), Region.Get()->region.Get(), Redraw);
-    if (result != 0) {
-        // The system owns the region from here on.
-        Region.Get()->region.Release();
-        Region = TRegion();
-    }
-    return result;
 }
