@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
-TPixelMask FaceOutline(const TFaceGeometry& g, std::int32_t Width, std::int32_t Height) {
-    const TRect bounds{0, 0, Width, Height};
+TWindowShape FaceShape(const TFaceGeometry& g) {
     auto polygon = [&](int r) {
-        return FillPolygon(g.RegionPoints[r], std::min(g.RegionPointCount[r], MaxRegionPoints), bounds);
+        const TPoint* points = g.RegionPoints[r];
+        return std::vector<TPoint>(points, points + std::clamp(g.RegionPointCount[r], 0, MaxRegionPoints));
     };
-    const TPoint all[4] = {{0, 0}, {Width, 0}, {Width, Height}, {0, Height}};
-    // As the window does: polygon 0 counts only when this face gave one.
-    TPixelMask fill = g.NumRegs >= 1 && g.RegionPointCount[0] >= 3 ? polygon(0) : FillPolygon(all, 4, bounds);
+    TWindowShape shape;
+    shape.WholeWindow = !(g.NumRegs >= 1 && g.RegionPointCount[0] >= 3);
+    if (!shape.WholeWindow) shape.Polygons.push_back(polygon(0));
     for (int r = 1; r < std::min(g.NumRegs, MaxRegions); ++r)
-        if (g.RegionPointCount[r] >= 3) fill = TPixelMask::Xor(fill, polygon(r));
-    return fill;
+        if (g.RegionPointCount[r] >= 3) shape.Polygons.push_back(polygon(r));
+    return shape;
+}
+
+TPixelMask FaceOutline(const TFaceGeometry& g, std::int32_t Width, std::int32_t Height) {
+    return FaceShape(g).Mask(Width, Height);
 }

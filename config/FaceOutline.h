@@ -3,7 +3,12 @@
 
 #include "config/FaceGeometry.h"
 #include "platform/PixelMask.h"
+#include "platform/WindowShape.h"
 
-// The pixels of a Width x Height face picture that its window region shows: polygon 0, or the
-// whole picture when the face gave none, then each further polygon combined by XOR.
+// The shape a face's window is cut to: polygon 0, or the whole window when the face gave none
+// (polygon 0 may still hold the last face's points), then each further polygon that encloses
+// anything, combined by exclusive or.
+TWindowShape FaceShape(const TFaceGeometry& Geometry);
+
+// The pixels of a Width x Height face picture that its window shows.
 TPixelMask FaceOutline(const TFaceGeometry& Geometry, std::int32_t Width, std::int32_t Height);

@@ -9,6 +9,7 @@
 #include "platform/Surface.h"
 
 class TPopupMenu;
+struct TWindowShape;
 struct TNativeWindow;  // the backend's window
 struct TNativeWindowDeleter {
     void operator()(TNativeWindow* w) const;
@@ -92,6 +93,9 @@ public:
     // Where the client area's top-left corner is on the screen (a dialog's frame lies around it).
     TPoint ClientOrigin();
     bool HandleAllocated() const { return FWindow != nullptr; }
+    // Cuts the window to the shape, redrawn at once: from then on only the shape is drawn and
+    // takes the mouse. False when the system refuses it; the window then keeps the shape it had.
+    bool SetShape(const TWindowShape& Shape);
 
     // What the backend passes on of the messages it does not turn into the events below; the
     // default is the backend's own handling.

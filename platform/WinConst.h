@@ -1,17 +1,13 @@
 #pragma once
 // The system's constants that the program uses by their Windows names, declared by the
 // toolkit in a namespace of its own. No file that includes <windows.h> includes this one:
-// the system's macros would rewrite these declarations. platform/win32/WinApi.cpp checks
+// the system's macros would rewrite these declarations. platform/win32/SystemValues.cpp checks
 // every value against the system's.
 #include <cstdint>
 
 #include "platform/Types.h"
 
 namespace WinConst {
-// Regions.
-constexpr int WINDING = 2;
-constexpr int RGN_XOR = 3;
-constexpr int ERROR = 0;
 // The registry.
 constexpr THandle HKEY_CURRENT_USER = 0x80000001u;
 }  // namespace WinConst

@@ -12,7 +12,6 @@
 #include "platform/Menus.h"
 #include "platform/Timers.h"
 #include "platform/TrayIcon.h"
-#include "platform/WinApi.h"
 #include "platform/WinConst.h"
 #include "shortcut/ShellLink.h"
 #include "window/EyeLid.h"

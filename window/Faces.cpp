@@ -1,4 +1,5 @@
 #include "config/FaceDescription.h"
+#include "config/FaceOutline.h"
 #include "config/Placement.h"
 #include "config/Settings.h"
 #include "platform/Exception.h"
@@ -52,23 +53,7 @@ bool TForm1::SelectFace(std::int32_t Number) {
 }
 
 void TForm1::ApplyFaceRegion() {
-    const TFaceGeometry& g = FaceGeometry;
-    auto polygon = [&](int r) { return CreatePolygonRgn(g.RegionPoints[r], g.RegionPointCount[r], WINDING); };
-    TRegion shape;
-    // Polygon 0 belongs to this face only when its description gave one: else it is the last face's.
-    if (g.NumRegs >= 1 && g.RegionPointCount[0] >= 3) {
-        shape = polygon(0);
-    } else {
-        // No outline to speak of: the whole picture shows.
-        const TPoint all[4] = {{0, 0}, {Width(), 0}, {Width(), Height()}, {0, Height()}};
-        shape = CreatePolygonRgn(all, 4, WINDING);
-    }
-    for (std::int32_t r = 1; r < g.NumRegs; ++r) {
-        if (g.RegionPointCount[r] < 3) continue;  // encloses nothing
-        const TRegion next = polygon(r);
-        CombineRgn(shape, shape, next, RGN_XOR);
-    }
-    if (SetWindowRgn(Handle(), shape, true) == 0) ShowMessage("Internal Error\nCan't create complex region");
+    if (!SetShape(FaceShape(FaceGeometry))) ShowMessage("Internal Error\nCan't create complex region");
 }
 
 void TForm1::GuyClick(TObject* Sender) {

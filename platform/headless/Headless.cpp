@@ -93,6 +93,7 @@ const TPixelMask* WindowRegion(THandle wnd) {
     const TNativeWindow* w = Find(wnd);
     return w && w->region ? &*w->region : nullptr;
 }
+void RefuseShapes(bool refuse) { M().refuseShapes = refuse; }
 bool ApplicationWindowVisible() { return M().appVisible; }
 
 namespace {

@@ -11,7 +11,6 @@
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/PixelMask.h"
-#include "platform/WinApi.h"
 
 namespace Headless {
 
@@ -48,8 +47,10 @@ bool WindowVisible(THandle wnd);
 // The system hides the window behind the program's back (a window manager may).
 void HideWindow(THandle wnd);
 TRect WindowBounds(THandle wnd);
-// The region set on the window, or nullptr when it has none.
+// The pixels of the shape set on the window, or nullptr when it has none.
 const TPixelMask* WindowRegion(THandle wnd);
+// While set, the system refuses every window shape, as when it runs short of memory for them.
+void RefuseShapes(bool refuse);
 bool ApplicationWindowVisible();
 
 // Mouse presses as the system delivers them: a press outside the window's region goes to

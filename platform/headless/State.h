@@ -10,7 +10,6 @@
 #include "platform/Menus.h"
 #include "platform/PixelMask.h"
 #include "platform/Timers.h"
-#include "platform/WinApi.h"
 #include "platform/WinConst.h"
 #include "platform/headless/Headless.h"
 
@@ -32,10 +31,6 @@ struct TNativeTimer {
 
 struct TNativeTrayIcon;
 class TSingleInstance;
-
-struct TNativeRegion {
-    TPixelMask mask;
-};
 
 namespace Headless {
 
@@ -66,6 +61,7 @@ struct Machine {
     std::vector<TNativeTrayIcon*> trayIcons;                               // every tray icon's, live objects
     TNativeTrayIcon* trayShown = nullptr;                                  // the icon the shell shows
     std::string trayTip;                                                   // its tip, as the shell took it
+    bool refuseShapes = false;  // the system refuses every window shape
     std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
     std::optional<std::pair<std::string, std::string>> failNextReplace;    // file (empty: any), reason
     std::optional<std::string> failNextDelete;

@@ -37,10 +37,6 @@ struct TNativeTimer {
     UINT_PTR id = 0;
 };
 
-struct TNativeRegion {
-    TRegionHandle region;
-};
-
 struct TNativeControl {
     TWinControl* control = nullptr;
     TFontHandle font;  // outlives the window that draws with it

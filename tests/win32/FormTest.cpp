@@ -9,7 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
-#include "platform/WinApi.h"
+#include "platform/WindowShape.h"
 #include "platform/win32/Backend.h"
 
 namespace {
@@ -123,24 +123,23 @@ TEST_F(FormTest, InvalidatesOnlyWhatChanged) {
     EXPECT_EQ(form->Surface().Pixel(48, 27), Blue);
 }
 
-TEST_F(FormTest, TakesARegionThatTheSystemThenOwns) {
-    const TPoint diamond[] = {{40, 0}, {80, 30}, {40, 60}, {0, 30}};
-    TRegion region = CreatePolygonRgn(diamond, 4, WINDING);
-    ASSERT_TRUE(region.Valid());
-    EXPECT_NE(SetWindowRgn(form->Handle(), region, true), 0);
-    EXPECT_FALSE(region.Valid()) << "handed over to the system";
-    const TRegionHandle now(::CreateRectRgn(0, 0, 0, 0));
-    ASSERT_EQ(::GetWindowRgn(wnd, now.Get()), COMPLEXREGION);
+TEST_F(FormTest, TakesAShapeAsItsRegionAndKeepsItWhenTheSystemRefusesTheNext) {
+    const TWindowShape diamond{false, {{{40, 0}, {80, 30}, {40, 60}, {0, 30}}}};
+    ASSERT_TRUE(form->SetShape(diamond));
     const POINT same[] = {{40, 0}, {80, 30}, {40, 60}, {0, 30}};
     const TRegionHandle expected(::CreatePolygonRgn(same, 4, WINDING));
+    const TRegionHandle now(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_EQ(::GetWindowRgn(wnd, now.Get()), COMPLEXREGION);
     EXPECT_TRUE(::EqualRgn(now.Get(), expected.Get()));
 
-    TRegion refused = CreatePolygonRgn(diamond, 4, WINDING);
-    TWindowHandle gone(::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
-    const THandle stale = reinterpret_cast<THandle>(gone.Get());
-    gone.Reset();
-    EXPECT_EQ(SetWindowRgn(stale, refused, true), 0);
-    EXPECT_TRUE(refused.Valid()) << "still ours after a refusal";
+    EXPECT_FALSE(form->SetShape(TWindowShape{})) << "a shape with nothing to start from";
+    ASSERT_EQ(::GetWindowRgn(wnd, now.Get()), COMPLEXREGION);
+    EXPECT_TRUE(::EqualRgn(now.Get(), expected.Get())) << "the shape it had";
+
+    // A window the system no longer knows refuses any shape.
+    TForm* gone = TComponent::Create<TForm>(&app);
+    ASSERT_TRUE(::DestroyWindow(reinterpret_cast<HWND>(gone->Handle())));
+    EXPECT_FALSE(gone->SetShape(diamond));
 }
 
 TEST_F(FormTest, ReportsPressesWithTheirButtonAndSignedPosition) {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
+#include "platform/Forms.h"
 #include "platform/PixelMask.h"
-#include "platform/WinApi.h"
+#include "platform/WindowShape.h"
 #include "platform/win32/Backend.h"
 
 namespace {
@@ -18,7 +20,7 @@ using TPolygon = std::vector<TPoint>;
 
 struct RegionCase {
     const char* name;
-    std::vector<TPolygon> polygons;
+    TWindowShape shape;
     TPoint probe;  // a telling point: in the hole, the gap, the overlap, the pentagon...
     bool probeInside;
 };
@@ -38,12 +40,16 @@ TPolygon Star() {
     return p;
 }
 
+// On a 100 x 100 window.
 const RegionCase Cases[] = {
-    {"Rectangle", {Rect(10, 10, 50, 40)}, {30, 25}, true},
-    {"RectangleWithAHole", {Rect(0, 0, 60, 60), Rect(20, 20, 40, 40)}, {30, 30}, false},
-    {"TwoSeparatePieces", {Rect(0, 0, 20, 20), Rect(40, 5, 70, 30)}, {30, 10}, false},
-    {"TwoOverlappingRectanglesLoseTheOverlap", {Rect(0, 0, 40, 30), Rect(20, 10, 60, 50)}, {30, 20}, false},
-    {"FivePointedStarInOneStrokeWithItsPentagon", {Star()}, {50, 50}, true},
+    {"Rectangle", {false, {Rect(10, 10, 50, 40)}}, {30, 25}, true},
+    {"RectangleWithAHole", {false, {Rect(0, 0, 60, 60), Rect(20, 20, 40, 40)}}, {30, 30}, false},
+    {"TwoSeparatePieces", {false, {Rect(0, 0, 20, 20), Rect(40, 5, 70, 30)}}, {30, 10}, false},
+    {"TwoOverlappingRectanglesLoseTheOverlap", {false, {Rect(0, 0, 40, 30), Rect(20, 10, 60, 50)}}, {30, 20}, false},
+    {"FivePointedStarInOneStrokeWithItsPentagon", {false, {Star()}}, {50, 50}, true},
+    {"TheWholeWindow", {true, {}}, {99, 99}, true},
+    {"TheWholeWindowWithAHole", {true, {Rect(20, 20, 40, 40)}}, {30, 30}, false},
+    {"PastTheWindowsEdges", {false, {Rect(-20, -20, 50, 50), Rect(90, 90, 130, 130)}}, {95, 95}, true},
 };
 
 void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.name; }
@@ -52,29 +58,24 @@ void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.name; }
 
 class Regions : public ::testing::TestWithParam<RegionCase> {};
 
-// ApplyFaceRegion's recipe on real GDI regions: the first polygon, then each further one by XOR.
+// A form cut to the shape by the system: what its region shows is what the shape's own mask says.
 TEST_P(Regions, SystemRegionsAgreeWithOurOwnFillPixelForPixel) {
     const RegionCase& c = GetParam();
-    TPixelMask expected = FillPolygon(c.polygons[0].data(), int(c.polygons[0].size()));
-    TRegion shape = CreatePolygonRgn(c.polygons[0].data(), int(c.polygons[0].size()), WINDING);
-    ASSERT_TRUE(shape.Valid());
-    for (std::size_t i = 1; i < c.polygons.size(); ++i) {
-        expected = TPixelMask::Xor(expected, FillPolygon(c.polygons[i].data(), int(c.polygons[i].size())));
-        const TRegion next = CreatePolygonRgn(c.polygons[i].data(), int(c.polygons[i].size()), WINDING);
-        ASSERT_NE(CombineRgn(shape, shape, next, RGN_XOR), ERROR);
-    }
-    const HRGN rgn = shape.Get()->region.Get();
-    RECT box;
-    ASSERT_NE(::GetRgnBox(rgn, &box), ERROR);
-    const TRect area = TRect{box.left, box.top, box.right, box.bottom}.Union(expected.Bounds());
+    TApplication app;
+    TForm* form = TComponent::Create<TForm>(&app);
+    form->SetBounds(100, 100, 100, 100);
+    ASSERT_TRUE(form->SetShape(c.shape));
+    const TRegionHandle rgn(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(::GetWindowRgn(reinterpret_cast<HWND>(form->Handle()), rgn.Get()), ERROR);
+    const TPixelMask expected = c.shape.Mask(form->Width(), form->Height());
     int wrong = 0;
     std::ostringstream first;
-    for (std::int32_t y = area.Top - 1; y <= area.Bottom; ++y)
-        for (std::int32_t x = area.Left - 1; x <= area.Right; ++x)
-            if (expected.Contains(x, y) != (::PtInRegion(rgn, x, y) != 0) && wrong++ < 10)
+    for (std::int32_t y = 0; y < form->Height(); ++y)
+        for (std::int32_t x = 0; x < form->Width(); ++x)
+            if (expected.Contains(x, y) != (::PtInRegion(rgn.Get(), x, y) != 0) && wrong++ < 10)
                 first << " (" << x << "," << y << (expected.Contains(x, y) ? " ours only)" : " system only)");
     EXPECT_EQ(wrong, 0) << "pixels that differ, the first:" << first.str();
-    EXPECT_EQ(::PtInRegion(rgn, c.probe.x, c.probe.y) != 0, c.probeInside);
+    EXPECT_EQ(::PtInRegion(rgn.Get(), c.probe.x, c.probe.y) != 0, c.probeInside);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<RegionCase>& shape) { return shape.param.name; }

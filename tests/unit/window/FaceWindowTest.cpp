@@ -1,5 +1,7 @@
+#include "newface/FacePreview.h"
 #include "platform/Random.h"
 #include "tests/unit/Fixture.h"
+#include "tools/FaceCheck.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ protected:
 TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
     Faces();
     TForm1& f = Start();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"RegCreateKey Software\\Tarnwell\\Blinkwood Divo", "SetWindowRgn"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"RegCreateKey Software\\Tarnwell\\Blinkwood Divo", "SetShape"}));
     EXPECT_EQ(f.CurrentFace, 1);
     EXPECT_EQ(f.BoundsRect(), (TRect{300, 200, 360, 300}));
     EXPECT_EQ(f.Pupil1->Width(), 4);
@@ -152,10 +154,9 @@ TEST_F(FaceWindowTest, AMissingPictureFromTheMenuSavesFaceZeroAndEndsAfterTheSwi
     TForm1& f = Start();
     Headless::ClearLog();
     f.GuyClick(FaceItem(0));
-    EXPECT_EQ(Log(),
-              (std::vector<std::string>{"MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
-                                        "Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini", "Terminate",
-                                        "SetWindowRgn"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
+                         "Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini", "Terminate", "SetShape"}));
     EXPECT_EQ(f.CurrentFace, 0);
     EXPECT_EQ(f.FaceGeometry.LeftEyeX, 33);  // the new description was applied meanwhile
     EXPECT_EQ(TIniFile("./glimsy.ini").ReadInteger("Settings", "Guy", -1), 0);
@@ -382,6 +383,52 @@ TEST_F(RegionTest, NoOutlineShowsTheWholePicture) {
 TEST_F(RegionTest, ZeroPolygonsStillUseTheFirst) {
     const TPixelMask& m = Region("0", "4", "10,10,90,10,90,90,10,90");
     EXPECT_EQ(m.Count(), 100u * 100u);  // polygon 0 was never read: nothing held yet
+}
+
+// The checker and the Select menu's previews judge a face by the outline its window shows.
+TEST_F(RegionTest, TheWindowTheCheckerAndThePreviewsShowTheSameFaceWithAHole) {
+    constexpr std::uint32_t Skin = 0xFFE99A, Beside = 0x3366CC;
+    const auto ring = [](std::int32_t x, std::int32_t y) {
+        return x >= 10 && x < 90 && y >= 10 && y < 70 && !(x >= 30 && x < 60 && y >= 30 && y < 50);
+    };
+    TBitmap picture;
+    picture.Width = 100;
+    picture.Height = 80;
+    for (std::int32_t y = 0; y < picture.Height; ++y)
+        for (std::int32_t x = 0; x < picture.Width; ++x) picture.Pixels.push_back(ring(x, y) ? Skin : Beside);
+    folder.Write("faces/0.bmp", EncodeBmp24(picture));
+    Ini("[Settings]\nGuy=0\nNames=Ring\n[Ring]\nNumRegs=2\nNumPoints=4,4\n"
+        "PointList=10,10,90,10,90,70,10,70,30,30,60,30,60,50,30,50\nSep=10\nCenterX=50\nCenterY=20\n");
+    TForm1& f = Start();
+    const TPixelMask* window = Headless::WindowRegion(f.Handle());
+    ASSERT_NE(window, nullptr);
+    const TBitmap preview = FacePreview(picture, f.FaceGeometry, picture.Height);
+    ASSERT_EQ(preview.Width, picture.Width);
+    int wrong = 0;
+    for (std::int32_t y = 0; y < picture.Height; ++y)
+        for (std::int32_t x = 0; x < picture.Width; ++x) {
+            const bool face = ring(x, y);
+            if (window->Contains(x, y) != face || (preview.Alpha[std::size_t(y * picture.Width + x)] == 255) != face)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels where the window or the preview is not the face";
+    const std::vector<TFaceReport> reports = CheckFaces(folder.Path());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].OutlineDisagreement, 0.0);
+}
+
+TEST_F(RegionTest, AShapeTheSystemRefusesIsReportedAndTheWindowKeepsTheOneItHad) {
+    Ini("[Settings]\nGuy=0\nNames=Cut,Plain\n[Cut]\nNumPoints=4\nPointList=10,10,90,10,90,90,10,90\n"
+        "[Plain]\nNumRegs=0\n");
+    Picture(0, 100, 100);
+    Picture(1, 100, 100);
+    TForm1& f = Start();
+    Headless::RefuseShapes(true);
+    f.GuyClick(f.Select1->Items(1));
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_TRUE(MessageBoxes()[0].ends_with("|Internal Error\nCan't create complex region")) << MessageBoxes()[0];
+    EXPECT_EQ(f.CurrentFace, 1);
+    EXPECT_EQ(Headless::WindowRegion(f.Handle())->Count(), 80u * 80u);
 }
 
 // Face keys at the ends of 32 bits: each control's far edges are its near ones plus its size,
