@@ -49,6 +49,3 @@ protected:
 // The current user's Startup folder as the shell knows it, without a trailing backslash;
 // nothing when the shell cannot say.
 std::optional<std::string> KnownStartupFolder();
-
-// The system's text for why the last failed system call of this thread failed (a DeleteFile).
-std::string LastSystemErrorText();

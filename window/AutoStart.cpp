@@ -1,5 +1,4 @@
 #include "platform/FileSystem.h"
-#include "platform/ShellLinkObject.h"
 #include "shortcut/StartupLink.h"
 #include "window/Divo.h"
 

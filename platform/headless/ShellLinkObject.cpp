@@ -223,8 +223,6 @@ std::unique_ptr<TShellLinkObject> TShellLinkObject::Create() { return std::make_
 
 std::optional<std::string> KnownStartupFolder() { return Switches().startupFolder; }
 
-std::string LastSystemErrorText() { return Headless::M().lastError; }
-
 namespace Headless::ShellLinks {
 
 void Reset() { Switches() = TSwitches(); }

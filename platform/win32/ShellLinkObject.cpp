@@ -98,5 +98,3 @@ std::optional<std::string> KnownStartupFolder() {
     while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
     return folder;
 }
-
-std::string LastSystemErrorText() { return win32::SystemErrorText(::GetLastError()); }
