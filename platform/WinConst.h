@@ -53,8 +53,6 @@ constexpr std::uint32_t NIF_TIP = 4;
 constexpr int WINDING = 2;
 constexpr int RGN_XOR = 3;
 constexpr int ERROR = 0;
-// The registry.
-constexpr THandle HKEY_CURRENT_USER = 0x80000001u;
 }  // namespace WinConst
 
 // The program's code reads as the system's documentation does.

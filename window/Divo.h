@@ -5,6 +5,7 @@
 #include "config/FaceGeometry.h"
 #include "config/NewFace.h"
 #include "platform/Application.h"
+#include "platform/AutoStart.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -13,13 +14,14 @@
 #include "platform/Timers.h"
 #include "platform/WinApi.h"
 #include "platform/WinConst.h"
-#include "shortcut/ShellLink.h"
 #include "window/EyeLid.h"
 
 constexpr std::uint32_t WM_TRAYICON = WM_APP + 100;
 inline const std::string ControlHint = "Right click for menu";
 inline const std::string TrayTip = "Blinkwood Divo: click for menu";
-inline const std::string AppRegistryKey = "Software\\Tarnwell\\Blinkwood Divo";
+// The program's own settings key in the system, by its vendor and product.
+inline const std::string AppVendor = "Tarnwell";
+inline const std::string AppProduct = "Blinkwood Divo";
 // One face per user session: the lock a start holds, the face window's own class by which a
 // second start finds it, and the message that asks it to show its menu at the cursor.
 inline const std::string SessionLockName = "Blinkwood Divo";
@@ -67,7 +69,7 @@ public:
     TMenuItem* Help1;
     TMenuItem* About1;
     TMenuItem* Exit1;
-    TShellLink* ShellLink1;  // the auto-start shortcut
+    TAutoStart* AutoStart1;  // the auto-start shortcut
 
     // State.
     std::int32_t CurrentFace = 1;  // the face on show, counted from 0 in the catalogue (Guy)
@@ -126,7 +128,8 @@ public:
     // Auto-start shortcut (AutoStart.cpp).
     // Empty when no Startup folder can be found.
     std::string GetStartupLinkPath();
-    void RefreshStartupLink(const std::string& Path);
+    // An existing shortcut that starts another copy, or in another folder, is made to start this one.
+    void RefreshStartupLink();
     void Autoload1Click(TObject* Sender);
     // The last step of FormCreate: tick Autoload1 when the shortcut exists, updating it.
     void CheckAutoStart();

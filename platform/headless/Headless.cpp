@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/WinConst.h"
-#include "platform/headless/ShellLinkRecorder.h"
 #include "platform/headless/State.h"
 
 namespace Headless {
@@ -17,7 +16,6 @@ void Reset() {
     m = Machine();
     m.windows = std::move(windows);
     m.timers = std::move(timers);
-    ShellLinks::Reset();
 }
 
 const std::vector<std::string>& Log() { return M().log; }

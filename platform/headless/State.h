@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,6 @@ struct TNativeRegion {
 
 namespace Headless {
 
-struct RegistryValue {
-    bool isString = true;
-    std::string text;
-    std::uint32_t number = 0;
-};
-
 struct Machine {
     std::vector<std::string> log;
     TPoint screen{1024, 768};
@@ -62,8 +57,9 @@ struct Machine {
     bool notifyOk = true;
     bool trayPresent = false;
     TNotifyIconData tray;
-    std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
-    std::optional<std::pair<std::string, std::string>> failNextReplace;    // file (empty: any), reason
+    std::set<std::string> vendorKeys;  // "vendor/product", in lower case
+    TAutoStartEntry autoStart;
+    std::optional<std::pair<std::string, std::string>> failNextReplace;  // file (empty: any), reason
     std::optional<std::string> failNextDelete;
     std::optional<std::pair<std::filesystem::path, std::string>> failReads;  // the file, and why reads fail
     std::string lastError;                    // the system's text for the last failed call

@@ -4,7 +4,6 @@
 
 #include "platform/WinConst.h"
 
-// HKEY_CURRENT_USER is missing: the system's is a pointer, which no constant can compare.
 #define DIVO_SYSTEM_NAMES(X) \
     X(WM_CLOSE)              \
     X(WM_QUERYENDSESSION)    \

@@ -22,7 +22,7 @@ protected:
 TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
     Faces();
     TForm1& f = Start();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"RegCreateKey Software\\Tarnwell\\Blinkwood Divo", "SetWindowRgn"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"VendorKey created Tarnwell/Blinkwood Divo", "SetWindowRgn"}));
     EXPECT_EQ(f.CurrentFace, 1);
     EXPECT_EQ(f.BoundsRect(), (TRect{300, 200, 360, 300}));
     EXPECT_EQ(f.Pupil1->Width(), 4);
@@ -48,8 +48,7 @@ TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
     EXPECT_EQ(t.uID, 0u);
     EXPECT_EQ(reinterpret_cast<THandle>(t.hWnd), f.Handle());
     EXPECT_STREQ(t.szTip, "Blinkwood Divo: click for menu");
-    EXPECT_TRUE(Headless::RegistryKeyExists("Software\\Tarnwell\\Blinkwood Divo"));
-    EXPECT_EQ(Headless::RegistryValueCount("Software\\Tarnwell\\Blinkwood Divo"), 0u);
+    EXPECT_TRUE(Headless::VendorKeyExists("Tarnwell", "Blinkwood Divo"));
 }
 
 TEST_F(FaceWindowTest, TheFirstExpressionIsTheSameAtEveryStartAndLaterOnesAreNot) {
