@@ -251,7 +251,7 @@ Section "Uninstall"
   delete:
 
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-  ; The one the auto-start option writes (shortcut/StartupLink.cpp), when it starts this copy.
+  ; The one the auto-start option writes (platform/win32/StartupLink.cpp), when it starts this copy.
   nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" startup-link "$INSTDIR"'
   Pop $0
 

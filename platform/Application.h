@@ -41,6 +41,9 @@ public:
     THandle Handle() const;
     THandle Icon() const;
     std::string ExeName() const;
+    // Makes sure the program's own key among the user's settings in the system exists, creating
+    // it when missing; a failure goes unreported. Nothing is kept in it.
+    void EnsureVendorKey(const std::string& Vendor, const std::string& Product);
     std::string Title = "Blinkwood Divo";
     TForm* MainForm = nullptr;
 

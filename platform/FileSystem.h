@@ -8,6 +8,8 @@
 // Paths are the system's own: "\" separates folders on every backend.
 bool FileExists(const std::string& FileName);  // a folder of that name does not count
 bool DeleteFile(const std::string& FileName);
+// The system's text for why the last failed file call of this thread failed (a DeleteFile).
+std::string LastSystemErrorText();
 // The user's own folder for pictures (My Pictures), when the system has one.
 std::optional<std::string> KnownPicturesFolder();
 // Gives the file a new name, never over an existing file; false, as DeleteFile, when it can't.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a file includes a header from a folder above its own.
 
-The calls go one way: app -> window -> (about, newface, shortcut) -> (config, eyes, outline) ->
+The calls go one way: app -> window -> (about, newface) -> (config, eyes, outline) ->
 platform -> one backend. Prints every offending #include line with its file and line number."""
 import pathlib
 import re
@@ -11,17 +11,16 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # What each folder may include besides itself.
 MAY_INCLUDE = {
     "app": {"window", "about", "platform"},
-    "window": {"about", "newface", "shortcut", "config", "eyes", "outline", "platform"},
+    "window": {"about", "newface", "config", "eyes", "outline", "platform"},
     "newface": {"config", "eyes", "outline", "platform"},
     "about": {"platform"},
-    "shortcut": {"platform"},
     "config": {"platform"},
     "eyes": {"config", "platform"},
     "outline": {"platform"},
     "platform": set(),
     "platform/win32": {"platform"},
     "platform/headless": {"platform"},
-    "tools": {"config", "eyes", "shortcut", "outline", "platform"},
+    "tools": {"config", "eyes", "outline", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

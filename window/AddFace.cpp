@@ -8,7 +8,6 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/Picture.h"
-#include "platform/ShellLinkObject.h"
 #include "window/Divo.h"
 
 namespace {

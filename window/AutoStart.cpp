@@ -1,6 +1,4 @@
 #include "platform/FileSystem.h"
-#include "platform/ShellLinkObject.h"
-#include "shortcut/StartupLink.h"
 #include "window/Divo.h"
 
 namespace {
@@ -11,19 +9,11 @@ void StartupFolderMissing() {
 
 }  // namespace
 
-std::string TForm1::GetStartupLinkPath() { return StartupLinkPath(); }
+std::string TForm1::GetStartupLinkPath() { return AutoStart1->Location(); }
 
-void TForm1::RefreshStartupLink(const std::string& Path) {
-    ShellLink1->LinkFile = Path;
-    if (!FileExists(ShellLink1->LinkFile)) return;
-    ShellLink1->Read();
+void TForm1::RefreshStartupLink() {
     const std::string program = Application->ExeName();
-    const std::string folder = ExtractFilePath(program);
-    if (ShellLink1->WorkingDirectory != folder || ShellLink1->ProgramFile != program) {
-        ShellLink1->ProgramFile = program;
-        ShellLink1->WorkingDirectory = folder;
-        ShellLink1->Write();
-    }
+    AutoStart1->Refresh(program, ExtractFilePath(program));
 }
 
 void TForm1::Autoload1Click(TObject*) {
@@ -33,9 +23,9 @@ void TForm1::Autoload1Click(TObject*) {
         return;
     }
     if (Autoload1->Checked()) {
-        if (!DeleteFile(path)) {
+        if (!AutoStart1->Off()) {
             const std::string reason = LastSystemErrorText();  // before another call replaces it
-            if (FileExists(path)) {
+            if (AutoStart1->IsOn()) {
                 ShowMessage("Can't remove the auto-start shortcut \"" + path + "\": " + reason);
                 return;
             }
@@ -43,13 +33,11 @@ void TForm1::Autoload1Click(TObject*) {
         Autoload1->SetChecked(false);
         return;
     }
-    ShellLink1->LinkFile = path;
-    if (FileExists(ShellLink1->LinkFile)) ShowMessage("already");
-    ShellLink1->ProgramFile = Application->ExeName();
-    ShellLink1->WorkingDirectory = ExtractFilePath(ShellLink1->ProgramFile);
-    ShellLink1->Write();
-    // The component leaves the shell's results unchecked; the file tells whether it worked.
-    if (!FileExists(path)) {
+    if (AutoStart1->IsOn()) ShowMessage("already");
+    const std::string program = Application->ExeName();
+    AutoStart1->On(program, ExtractFilePath(program));
+    // The shortcut's writing goes unchecked; whether the entry is there tells whether it worked.
+    if (!AutoStart1->IsOn()) {
         ShowMessage("Can't create the auto-start shortcut \"" + path + "\"");
         return;
     }
@@ -58,8 +46,7 @@ void TForm1::Autoload1Click(TObject*) {
 
 void TForm1::CheckAutoStart() {
     // No Startup folder means no shortcut to show; saying so at every start would only nag.
-    const std::string path = GetStartupLinkPath();
-    if (path.empty() || !FileExists(path)) return;
-    RefreshStartupLink(GetStartupLinkPath());
+    if (GetStartupLinkPath().empty() || !AutoStart1->IsOn()) return;
+    RefreshStartupLink();
     Autoload1->SetChecked(true);
 }

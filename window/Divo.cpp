@@ -24,11 +24,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     CreateControls(mouseDown);
     CreateTimersAndMenu();
 
-    ShellLink1 = Create<TShellLink>(this);
-    ShellLink1->Name = "ShellLink1";
-    ShellLink1->IconIndex = 0;
-    ShellLink1->HotKey = 0;
-    ShellLink1->WindowState = TWindowState::wsNormal;
+    AutoStart1 = Create<TAutoStart>(this);
+    AutoStart1->Name = "AutoStart1";
 
     TrayIcon1 = Create<TTrayIcon>(this);
     TrayIcon1->Name = "TrayIcon1";

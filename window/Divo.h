@@ -5,6 +5,7 @@
 #include "config/FaceGeometry.h"
 #include "config/NewFace.h"
 #include "platform/Application.h"
+#include "platform/AutoStart.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -12,13 +13,13 @@
 #include "platform/Menus.h"
 #include "platform/Timers.h"
 #include "platform/TrayIcon.h"
-#include "platform/WinConst.h"
-#include "shortcut/ShellLink.h"
 #include "window/EyeLid.h"
 
 inline const std::string ControlHint = "Right click for menu";
 inline const std::string TrayTip = "Blinkwood Divo: click for menu";
-inline const std::string AppRegistryKey = "Software\\Tarnwell\\Blinkwood Divo";
+// The program's own settings key in the system, by its vendor and product.
+inline const std::string AppVendor = "Tarnwell";
+inline const std::string AppProduct = "Blinkwood Divo";
 // One face per user session: the name a start holds, and the face window's own class by which
 // a second start finds it.
 inline const std::string SessionLockName = "Blinkwood Divo";
@@ -67,7 +68,7 @@ public:
     TMenuItem* Help1;
     TMenuItem* About1;
     TMenuItem* Exit1;
-    TShellLink* ShellLink1;  // the auto-start shortcut
+    TAutoStart* AutoStart1;  // the auto-start shortcut
     TTrayIcon* TrayIcon1;
 
     // State.
@@ -126,7 +127,8 @@ public:
     // Auto-start shortcut (AutoStart.cpp).
     // Empty when no Startup folder can be found.
     std::string GetStartupLinkPath();
-    void RefreshStartupLink(const std::string& Path);
+    // An existing shortcut that starts another copy, or in another folder, is made to start this one.
+    void RefreshStartupLink();
     void Autoload1Click(TObject* Sender);
     // The last step of FormCreate: tick Autoload1 when the shortcut exists, updating it.
     void CheckAutoStart();

@@ -2,7 +2,6 @@
 
 #include "config/Settings.h"
 #include "platform/Random.h"
-#include "platform/Registry.h"
 #include "window/Divo.h"
 
 void TForm1::FormCreate(TObject*) {
@@ -75,8 +74,4 @@ void TForm1::FormEndSession(TObject*) {
 
 void TForm1::Exit1Click(TObject*) { Close(); }
 
-void TForm1::OpenAppRegistryKey() {
-    TRegistry reg;
-    reg.RootKey = HKEY_CURRENT_USER;
-    reg.OpenKey(AppRegistryKey, true);
-}
+void TForm1::OpenAppRegistryKey() { Application->EnsureVendorKey(AppVendor, AppProduct); }

@@ -50,6 +50,8 @@ bool DeleteFile(const std::string& FileName) {
     return true;
 }
 
+std::string LastSystemErrorText() { return Headless::M().lastError; }
+
 std::optional<std::string> KnownPicturesFolder() { return std::nullopt; }
 
 bool RenameFile(const std::string& OldName, const std::string& NewName) {

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "platform/headless/ShellLinkRecorder.h"
 #include "platform/headless/State.h"
 
 namespace Headless {
@@ -20,7 +19,6 @@ void Reset() {
     m.timers = std::move(timers);
     m.trayIcons = std::move(trayIcons);
     m.instances = std::move(instances);
-    ShellLinks::Reset();
 }
 
 const std::vector<std::string>& Log() { return M().log; }

@@ -14,7 +14,8 @@
 
 namespace Headless {
 
-// Back to a fresh machine: screen 1024 x 768, cursor at 0,0, empty log, registry and tray.
+// Back to a fresh machine: screen 1024 x 768, cursor at 0,0, empty log, settings keys, tray
+// and auto-start entry.
 void Reset();
 
 // Everything the program asked of the system, in order: "MessageBox Caption|Text",
@@ -105,10 +106,28 @@ bool ClickTrayIcon(TMouseButton button);
 // The shell starts again: it has lost its icons, and announces itself to every tray icon.
 void RestartShell();
 
-void SetRegistryString(const std::string& key, const std::string& name, const std::string& value);
-void SetRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value);
-bool RegistryKeyExists(const std::string& key);
-std::size_t RegistryValueCount(const std::string& key);
+// Whether the program's own settings key of that vendor and product exists (Application's
+// EnsureVendorKey logs "VendorKey created Vendor/Product" when it makes one).
+bool VendorKeyExists(const std::string& vendor, const std::string& product);
+
+// The auto-start entry as this machine keeps it, which tests set up and read back. TAutoStart's
+// calls go to the log: "AutoStart read", "AutoStart on <program>|<folder>", "AutoStart off".
+struct TAutoStartEntry {
+    // Where it lives; empty: the system names no place for one.
+    std::string Location =
+        "C:\\Users\\Divo\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\Blinkwood Divo.LNK";
+    bool Present = false;
+    std::string Program, Folder;  // what it starts, and in which folder
+    // Every call raises this, as when the place can't be looked up (a registry value not text).
+    std::string LookupError;
+    // On and Target raise this, as when the system's shortcut maker is missing.
+    std::string AccessError;
+    // On writes nothing and says nothing, as a shortcut saved to a missing folder.
+    bool WriteFails = false;
+    // Off fails with this reason and keeps the entry.
+    std::string OffFails;
+};
+TAutoStartEntry& AutoStartEntry();
 
 // The next replacement of a file (of that file, when one is named, as the program names it)
 // fails just before the rename, with this reason.

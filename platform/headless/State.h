@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "platform/Menus.h"
 #include "platform/PixelMask.h"
 #include "platform/Timers.h"
-#include "platform/WinConst.h"
 #include "platform/headless/Headless.h"
 
 struct TNativeWindow {
@@ -34,12 +34,6 @@ class TSingleInstance;
 
 namespace Headless {
 
-struct RegistryValue {
-    bool isString = true;
-    std::string text;
-    std::uint32_t number = 0;
-};
-
 struct Machine {
     std::vector<std::string> log;
     TPoint screen{1024, 768};
@@ -62,7 +56,8 @@ struct Machine {
     TNativeTrayIcon* trayShown = nullptr;                                  // the icon the shell shows
     std::string trayTip;                                                   // its tip, as the shell took it
     bool refuseShapes = false;  // the system refuses every window shape
-    std::map<std::string, std::map<std::string, RegistryValue>> registry;  // keys and names in lower case
+    std::set<std::string> vendorKeys;  // "vendor/product", in lower case
+    TAutoStartEntry autoStart;
     std::optional<std::pair<std::string, std::string>> failNextReplace;    // file (empty: any), reason
     std::optional<std::string> failNextDelete;
     std::optional<std::pair<std::filesystem::path, std::string>> failReads;  // the file, and why reads fail

@@ -17,6 +17,8 @@ bool FileExists(const std::string& FileName) {
 
 bool DeleteFile(const std::string& FileName) { return ::DeleteFileA(FileName.c_str()) != 0; }
 
+std::string LastSystemErrorText() { return win32::SystemErrorText(::GetLastError()); }
+
 std::optional<std::string> KnownPicturesFolder() {
     char path[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, path)) || !path[0])

@@ -1,7 +1,8 @@
 #include "platform/win32/Win.h"
 
-#include "platform/Registry.h"
+#include "platform/win32/Registry.h"
 
+#include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/win32/Backend.h"
 
@@ -13,21 +14,19 @@ std::string KeyPath(std::string key) {
     return key;
 }
 
-HKEY AsKey(THandle h) { return reinterpret_cast<HKEY>(h); }
-
 }  // namespace
 
 bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
     CloseKey();
     const std::string path = KeyPath(Key);
     HKEY opened = nullptr;
-    const LONG status = CanCreate ? ::RegCreateKeyExA(AsKey(RootKey), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    const LONG status = CanCreate ? ::RegCreateKeyExA(RootKey, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                                       KEY_READ | KEY_WRITE, nullptr, &opened, nullptr)
-                                  : ::RegOpenKeyExA(AsKey(RootKey), path.c_str(), 0, KEY_READ, &opened);
+                                  : ::RegOpenKeyExA(RootKey, path.c_str(), 0, KEY_READ, &opened);
     TKeyHandle key(status == ERROR_SUCCESS ? opened : nullptr);
     if (!key) return false;
     // The key is ours until CloseKey hands it back to its owner to close.
-    FCurrentKey = reinterpret_cast<THandle>(key.Release());
+    FCurrentKey = key.Release();
     FCurrentPath = path;
     return true;
 }
@@ -36,7 +35,7 @@ std::string TRegistry::ReadString(const std::string& Name) {
     if (!FCurrentKey) return std::string();
     auto query = [&](std::string& buffer, DWORD& type, DWORD& size) {
         size = static_cast<DWORD>(buffer.size());
-        return ::RegQueryValueExA(AsKey(FCurrentKey), Name.c_str(), nullptr, &type,
+        return ::RegQueryValueExA(FCurrentKey, Name.c_str(), nullptr, &type,
                                   buffer.empty() ? nullptr : reinterpret_cast<BYTE*>(buffer.data()), &size);
     };
     std::string data;
@@ -57,7 +56,12 @@ std::string TRegistry::ReadString(const std::string& Name) {
 }
 
 void TRegistry::CloseKey() {
-    const TKeyHandle key(AsKey(FCurrentKey));
-    FCurrentKey = 0;
+    const TKeyHandle key(FCurrentKey);
+    FCurrentKey = nullptr;
     FCurrentPath.clear();
+}
+
+void TApplication::EnsureVendorKey(const std::string& Vendor, const std::string& Product) {
+    TRegistry reg;
+    reg.OpenKey("Software\\" + Vendor + "\\" + Product, true);
 }

@@ -3,7 +3,7 @@
 #include <objidl.h>
 #include <shlobj.h>
 
-#include "platform/ShellLinkObject.h"
+#include "platform/win32/ShellLinkObject.h"
 
 #include "platform/Exception.h"
 #include "platform/win32/Backend.h"
@@ -86,9 +86,20 @@ private:
     TComPtr<IPersistFile> FFile;
 };
 
+std::function<std::unique_ptr<TShellLinkObject>()>& Maker() {
+    static std::function<std::unique_ptr<TShellLinkObject>()> maker;
+    return maker;
+}
+
 }  // namespace
 
-std::unique_ptr<TShellLinkObject> TShellLinkObject::Create() { return std::make_unique<TSystemShellLink>(); }
+std::unique_ptr<TShellLinkObject> TShellLinkObject::Create() {
+    return Maker() ? Maker()() : std::make_unique<TSystemShellLink>();
+}
+
+void TShellLinkObject::SetMaker(std::function<std::unique_ptr<TShellLinkObject>()> maker) {
+    Maker() = std::move(maker);
+}
 
 std::optional<std::string> KnownStartupFolder() {
     char path[MAX_PATH] = {};
@@ -98,5 +109,3 @@ std::optional<std::string> KnownStartupFolder() {
     while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
     return folder;
 }
-
-std::string LastSystemErrorText() { return win32::SystemErrorText(::GetLastError()); }

@@ -1,7 +1,6 @@
 #pragma once
 // The system's headers, first in every file of this backend. The toolkit's headers that such
-// a file includes after them name none of the system's macros (its constants are in
-// platform/WinConst.h, which these files never include), but for two functions of the
+// a file includes after them name none of the system's macros, but for two functions of the
 // toolkit's that keep the system's own names: the macros would rename them to ...A.
 #include <windows.h>
 

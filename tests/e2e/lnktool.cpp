@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "shortcut/ShellLink.h"
+#include "platform/win32/ShellLink.h"
 
 namespace {
 

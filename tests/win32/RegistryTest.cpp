@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Exception.h"
-#include "platform/Registry.h"
+#include "platform/win32/Registry.h"
 
 namespace {
 
@@ -79,4 +80,24 @@ TEST_F(RegistryTest, AValueThatIsNotTextIsAnErrorNamingIt) {
             EXPECT_EQ(std::string(e.what()), "Invalid data type for '" + std::string(name) + "'");
         }
     }
+}
+
+TEST_F(RegistryTest, TheVendorKeyIsCreatedEmptyAndAnExistingOneKeepsItsValues) {
+    TApplication app;
+    app.EnsureVendorKey("Tarnwell", "Blinkwood Divo tests");
+    ASSERT_TRUE(KeyExists(Base));
+    HKEY key;
+    ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, Base.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD values = 99;
+    EXPECT_EQ(::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                                 nullptr, nullptr),
+              ERROR_SUCCESS);
+    ::RegCloseKey(key);
+    EXPECT_EQ(values, 0u);
+
+    Store("Kept", REG_SZ, "x", 2);
+    app.EnsureVendorKey("Tarnwell", "Blinkwood Divo tests");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Base, false));
+    EXPECT_EQ(reg.ReadString("Kept"), "x");
 }

@@ -12,9 +12,9 @@
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
-#include "platform/Registry.h"
-#include "platform/ShellLinkObject.h"
-#include "shortcut/ShellLink.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/ShellLink.h"
+#include "platform/win32/ShellLinkObject.h"
 
 namespace {
 

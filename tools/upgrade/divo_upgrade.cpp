@@ -8,10 +8,8 @@
 
 #include "config/Upgrade.h"
 #include "platform/Application.h"
+#include "platform/AutoStart.h"
 #include "platform/Exception.h"
-#include "platform/FileSystem.h"
-#include "shortcut/ShellLink.h"
-#include "shortcut/StartupLink.h"
 
 namespace {
 
@@ -40,22 +38,20 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 // A shortcut of the same name made by another copy of the program (a zip, say) stays.
 int RemoveStartupLink(const std::string& installed) {
-    const std::string path = StartupLinkPath();
-    if (path.empty() || !FileExists(path)) {
+    TAutoStart autoStart(nullptr);
+    const std::string path = autoStart.Location();
+    if (path.empty() || !autoStart.IsOn()) {
         std::printf("No auto-start shortcut.\n");
         return 0;
     }
     TApplication app;
     app.Initialize();
-    TShellLink* link = TComponent::Create<TShellLink>(&app);
-    link->LinkFile = path;
-    link->Read();
-    if (!SamePath(link->ProgramFile, installed + "\\divo.exe")) {
-        std::printf("The auto-start shortcut %s starts %s, another copy: kept.\n", path.c_str(),
-                    link->ProgramFile.c_str());
+    const std::string program = autoStart.Target().Program;
+    if (!SamePath(program, installed + "\\divo.exe")) {
+        std::printf("The auto-start shortcut %s starts %s, another copy: kept.\n", path.c_str(), program.c_str());
         return 0;
     }
-    if (!DeleteFile(path)) {
+    if (!autoStart.Off()) {
         std::fprintf(stderr, "divo-upgrade startup-link: can't delete %s\n", path.c_str());
         return 1;
     }

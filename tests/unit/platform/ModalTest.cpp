@@ -4,7 +4,6 @@
 
 #include "platform/Application.h"
 #include "platform/Forms.h"
-#include "platform/WinConst.h"
 #include "platform/headless/Headless.h"
 
 namespace {

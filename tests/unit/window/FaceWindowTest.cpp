@@ -24,7 +24,7 @@ protected:
 TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
     Faces();
     TForm1& f = Start();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"RegCreateKey Software\\Tarnwell\\Blinkwood Divo", "SetShape"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"VendorKey created Tarnwell/Blinkwood Divo", "SetShape"}));
     EXPECT_EQ(f.CurrentFace, 1);
     EXPECT_EQ(f.BoundsRect(), (TRect{300, 200, 360, 300}));
     EXPECT_EQ(f.Pupil1->Width(), 4);
@@ -49,8 +49,7 @@ TEST_F(FaceWindowTest, StartUpRestoresFaceAndPositionInOrder) {
     EXPECT_EQ(f.TrayIcon1->Hint, "Blinkwood Divo: click for menu");
     EXPECT_EQ(f.TrayIcon1->Icon, app->Icon());
     EXPECT_FALSE(f.TrayIcon1->Visible());
-    EXPECT_TRUE(Headless::RegistryKeyExists("Software\\Tarnwell\\Blinkwood Divo"));
-    EXPECT_EQ(Headless::RegistryValueCount("Software\\Tarnwell\\Blinkwood Divo"), 0u);
+    EXPECT_TRUE(Headless::VendorKeyExists("Tarnwell", "Blinkwood Divo"));
 }
 
 TEST_F(FaceWindowTest, TheFirstExpressionIsTheSameAtEveryStartAndLaterOnesAreNot) {

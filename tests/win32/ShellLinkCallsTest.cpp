@@ -1,3 +1,7 @@
+// The shortcut component's calls to the shell, and what it makes of the shell's answers,
+// through a shell of the tests' own.
+#include "platform/win32/Win.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,14 +9,11 @@
 #include <vector>
 
 #include "platform/Exception.h"
-#include "platform/FileSystem.h"
-#include "platform/headless/Headless.h"
-#include "platform/headless/ShellLinkRecorder.h"
-#include "shortcut/ShellLink.h"
+#include "platform/win32/ShellLink.h"
+#include "tests/win32/FakeShellLink.h"
 
 namespace {
 
-using Headless::TLinkContents;
 using Calls = std::vector<std::string>;
 
 const std::string LinkPath = "Divo.lnk";
@@ -32,26 +33,23 @@ auto Properties(const TShellLink& l) {
                            l.WindowState, l.WorkingDirectory);
 }
 
-class ShellLinkTest : public ::testing::Test {
+class ShellLinkCallsTest : public ::testing::Test {
 protected:
-    ShellLinkTest() {
-        Headless::Reset();
-        Headless::ShellLinks::Reset();
-        link.LinkFile = LinkPath;
-    }
-    ~ShellLinkTest() override { Headless::ShellLinks::Reset(); }
+    ShellLinkCallsTest() { link.LinkFile = LinkPath; }
 
-    static Calls ShellCalls() { return Headless::ShellLinks::Calls(); }
-    static void Fresh() {
-        Headless::Reset();
-        Headless::ShellLinks::Reset();
+    Calls ShellCalls() const { return shell->Calls; }
+    // A shortcut file as the shell would have saved it.
+    void WriteLink(const std::string& path, const TLinkContents& contents) const { shell->Files[path] = contents; }
+    void Fresh() {
+        shell.reset();
+        shell = std::make_unique<TFakeShell>();
     }
 
-    Headless::TTempFolder folder;
+    std::unique_ptr<TFakeShell> shell = std::make_unique<TFakeShell>();
     TShellLink link{nullptr};
 };
 
-TEST_F(ShellLinkTest, WriteSetsEveryPropertyInOrderThenSavesAndReleasesInOrder) {
+TEST_F(ShellLinkCallsTest, WriteSetsEveryPropertyInOrderThenSavesAndReleasesInOrder) {
     link.Arguments = "-quiet";
     link.Description = "Blinkwood";
     link.IconFile = "C:\\Icons\\divo.ico";
@@ -75,13 +73,13 @@ TEST_F(ShellLinkTest, WriteSetsEveryPropertyInOrderThenSavesAndReleasesInOrder) 
                                 "IPersistFile::Save \"Divo.lnk\" 0",
                             }));
     EXPECT_EQ(Properties(link), before);
-    EXPECT_EQ(Headless::ShellLinks::ReadLink(LinkPath), (TLinkContents{"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", -2,
-                                                                       "C:\\Apps\\divo.exe", "D:\\Work\\", 0x0641, 3}));
+    EXPECT_EQ(shell->File(LinkPath), (TLinkContents{"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", -2,
+                                                    "C:\\Apps\\divo.exe", "D:\\Work\\", 0x0641, 3}));
 }
 
-TEST_F(ShellLinkTest, ReadLoadsThenGetsEveryPropertyInOrderAndKeepsLinkFile) {
-    Headless::ShellLinks::WriteLink(
-        LinkPath, {"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", -2, "C:\\Apps\\divo.exe", "D:\\Work\\", 0x0641, 6});
+TEST_F(ShellLinkCallsTest, ReadLoadsThenGetsEveryPropertyInOrderAndKeepsLinkFile) {
+    WriteLink(LinkPath,
+              {"-quiet", "Blinkwood", "C:\\Icons\\divo.ico", -2, "C:\\Apps\\divo.exe", "D:\\Work\\", 0x0641, 6});
     link.Arguments = "stale";
     link.IconIndex = 9;
 
@@ -103,7 +101,7 @@ TEST_F(ShellLinkTest, ReadLoadsThenGetsEveryPropertyInOrderAndKeepsLinkFile) {
                               TWindowState::wsMinimized, std::string("D:\\Work\\")));
 }
 
-TEST_F(ShellLinkTest, ReadOfAMissingFileStillAsksEveryGetAndTakesAnEmptyShortcut) {
+TEST_F(ShellLinkCallsTest, ReadOfAMissingFileStillAsksEveryGetAndTakesAnEmptyShortcut) {
     link.LinkFile = "Missing.lnk";
     link.Arguments = "old";
     link.ProgramFile = "C:\\old.exe";
@@ -114,10 +112,10 @@ TEST_F(ShellLinkTest, ReadOfAMissingFileStillAsksEveryGetAndTakesAnEmptyShortcut
     EXPECT_EQ(Properties(link),
               std::make_tuple(std::string(), std::string(), std::string(), 0u, std::uint16_t(0),
                               std::string("Missing.lnk"), std::string(), TWindowState::wsNormal, std::string()));
-    EXPECT_FALSE(FileExists("Missing.lnk"));
+    EXPECT_FALSE(shell->File("Missing.lnk"));
 }
 
-TEST_F(ShellLinkTest, AShellWithoutTheObjectOrAnInterfaceChangesNothingAndReleasesWhatItGot) {
+TEST_F(ShellLinkCallsTest, AShellWithoutTheObjectOrAnInterfaceChangesNothingAndReleasesWhatItGot) {
     const struct {
         bool failCreate;
         std::string failInterface;
@@ -136,9 +134,9 @@ TEST_F(ShellLinkTest, AShellWithoutTheObjectOrAnInterfaceChangesNothingAndReleas
         SCOPED_TRACE(c.failCreate ? "creation" : c.failInterface);
         for (const bool writing : {false, true}) {
             Fresh();
-            Headless::ShellLinks::WriteLink("Old.lnk", {"-old", "old", "old.ico", 1, "C:\\old.exe", "C:\\", 9, 3});
-            Headless::ShellLinks::FailCreate(c.failCreate);
-            Headless::ShellLinks::FailInterface(c.failInterface);
+            WriteLink("Old.lnk", {"-old", "old", "old.ico", 1, "C:\\old.exe", "C:\\", 9, 3});
+            shell->FailCreate = c.failCreate;
+            shell->FailInterface = c.failInterface;
             TShellLink l(nullptr);
             l.LinkFile = writing ? "New.lnk" : "Old.lnk";
             l.ProgramFile = "C:\\Apps\\divo.exe";  // an empty WorkingDirectory that Write would fill
@@ -155,12 +153,12 @@ TEST_F(ShellLinkTest, AShellWithoutTheObjectOrAnInterfaceChangesNothingAndReleas
             }
             EXPECT_EQ(ShellCalls(), c.calls);
             EXPECT_EQ(Properties(l), before);
-            EXPECT_FALSE(FileExists("New.lnk"));
+            EXPECT_FALSE(shell->File("New.lnk"));
         }
     }
 }
 
-TEST_F(ShellLinkTest, EveryTextIsReadThroughAnEmptiedBufferOf256) {
+TEST_F(ShellLinkCallsTest, EveryTextIsReadThroughAnEmptiedBufferOf256) {
     const TLinkContents stored{"arguments", "description", "icon.ico", 4, "C:\\target.exe", "C:\\work\\", 0, 1};
     const struct {
         std::string failing;
@@ -174,8 +172,8 @@ TEST_F(ShellLinkTest, EveryTextIsReadThroughAnEmptiedBufferOf256) {
     };
     for (const auto& c : cases) {
         Fresh();
-        Headless::ShellLinks::WriteLink(LinkPath, stored);
-        Headless::ShellLinks::FailGet(c.failing);
+        WriteLink(LinkPath, stored);
+        shell->FailGet = c.failing;
         TShellLink l(nullptr);
         l.LinkFile = LinkPath;
         l.*c.property = "previous";
@@ -185,14 +183,14 @@ TEST_F(ShellLinkTest, EveryTextIsReadThroughAnEmptiedBufferOf256) {
 
     Fresh();
     const std::string longText(300, 'x');
-    Headless::ShellLinks::WriteLink(LinkPath, {longText, longText, longText, 0, longText, longText, 0, 1});
+    WriteLink(LinkPath, {longText, longText, longText, 0, longText, longText, 0, 1});
     link.Read();
     for (const std::string* text :
          {&link.Arguments, &link.Description, &link.IconFile, &link.ProgramFile, &link.WorkingDirectory})
         EXPECT_EQ(*text, std::string(255, 'x'));
 }
 
-TEST_F(ShellLinkTest, ShowCommandsMapBothWaysAndOthersKeepTheState) {
+TEST_F(ShellLinkCallsTest, ShowCommandsMapBothWaysAndOthersKeepTheState) {
     using enum TWindowState;
     const struct {
         int stored;
@@ -205,7 +203,7 @@ TEST_F(ShellLinkTest, ShowCommandsMapBothWaysAndOthersKeepTheState) {
     };
     for (const auto& c : cases) {
         Fresh();
-        Headless::ShellLinks::WriteLink(LinkPath, {"", "", "", 0, "C:\\a.exe", "C:\\", 0, c.stored});
+        WriteLink(LinkPath, {"", "", "", 0, "C:\\a.exe", "C:\\", 0, c.stored});
         TShellLink l(nullptr);
         l.LinkFile = LinkPath;
         l.WindowState = c.before;
@@ -213,11 +211,11 @@ TEST_F(ShellLinkTest, ShowCommandsMapBothWaysAndOthersKeepTheState) {
         EXPECT_EQ(l.WindowState, c.after) << c.stored;
         l.LinkFile = "Copy.lnk";
         l.Write();
-        EXPECT_EQ(Headless::ShellLinks::ReadLink("Copy.lnk")->ShowCmd, c.written) << c.stored;
+        EXPECT_EQ(shell->File("Copy.lnk")->ShowCmd, c.written) << c.stored;
     }
 }
 
-TEST_F(ShellLinkTest, ANewComponentWritesShowCommand1HotKey0AndNoIconEvenWithAnIndex) {
+TEST_F(ShellLinkCallsTest, ANewComponentWritesShowCommand1HotKey0AndNoIconEvenWithAnIndex) {
     link.IconIndex = 5;
     link.Write();
     EXPECT_EQ(ShellCalls(), Framed({
@@ -229,10 +227,10 @@ TEST_F(ShellLinkTest, ANewComponentWritesShowCommand1HotKey0AndNoIconEvenWithAnI
                                 "IShellLinkA::SetWorkingDirectory \"\"",
                                 "IPersistFile::Save \"Divo.lnk\" 0",
                             }));
-    EXPECT_EQ(Headless::ShellLinks::ReadLink(LinkPath), TLinkContents{});
+    EXPECT_EQ(shell->File(LinkPath), TLinkContents{});
 }
 
-TEST_F(ShellLinkTest, AnEmptyWorkingFolderBecomesTheTargetsFolderAndStays) {
+TEST_F(ShellLinkCallsTest, AnEmptyWorkingFolderBecomesTheTargetsFolderAndStays) {
     const struct {
         std::string program, working, expected;
     } cases[] = {
@@ -251,11 +249,11 @@ TEST_F(ShellLinkTest, AnEmptyWorkingFolderBecomesTheTargetsFolderAndStays) {
         l.WorkingDirectory = c.working;
         l.Write();
         EXPECT_EQ(l.WorkingDirectory, c.expected) << c.program;
-        EXPECT_EQ(Headless::ShellLinks::ReadLink(LinkPath)->WorkingDirectory, c.expected) << c.program;
+        EXPECT_EQ(shell->File(LinkPath)->WorkingDirectory, c.expected) << c.program;
     }
 }
 
-TEST_F(ShellLinkTest, BadPropertiesAreRefusedBeforeTheShellIsAsked) {
+TEST_F(ShellLinkCallsTest, BadPropertiesAreRefusedBeforeTheShellIsAsked) {
     using namespace std::string_literals;
     const struct {
         bool reading;
@@ -273,7 +271,7 @@ TEST_F(ShellLinkTest, BadPropertiesAreRefusedBeforeTheShellIsAsked) {
     };
     for (const auto& c : cases) {
         Fresh();
-        Headless::ShellLinks::WriteLink(LinkPath, {"-x", "", "", 0, "C:\\a.exe", "C:\\", 0, 1});
+        WriteLink(LinkPath, {"-x", "", "", 0, "C:\\a.exe", "C:\\", 0, 1});
         TShellLink l(nullptr);
         l.LinkFile = LinkPath;
         c.spoil(l);

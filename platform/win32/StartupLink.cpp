@@ -1,8 +1,7 @@
-#include "shortcut/StartupLink.h"
+#include "platform/win32/StartupLink.h"
 
-#include "platform/Registry.h"
-#include "platform/ShellLinkObject.h"
-#include "platform/WinConst.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/ShellLinkObject.h"
 
 namespace {
 const std::string ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\";
@@ -12,8 +11,7 @@ const std::string LinkName = "\\Blinkwood Divo.LNK";
 std::string StartupLinkPath() {
     std::string folder;
     {
-        TRegistry registry;
-        registry.RootKey = HKEY_CURRENT_USER;
+        TRegistry registry;  // the current user's
         registry.OpenKey(ShellFoldersKey, false);
         folder = registry.ReadString("Startup");
     }

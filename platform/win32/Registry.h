@@ -1,7 +1,7 @@
 #pragma once
-#include <string>
+#include "platform/win32/Win.h"
 
-#include "platform/Types.h"
+#include <string>
 
 // Access to one key at a time; destroying the object closes it.
 class TRegistry {
@@ -11,7 +11,7 @@ public:
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
-    THandle RootKey = 0x80000001u;  // HKEY_CURRENT_USER
+    HKEY RootKey = HKEY_CURRENT_USER;
     // Opens a key below RootKey, creating it when CanCreate is set; false when that fails.
     bool OpenKey(const std::string& Key, bool CanCreate);
     // The string value as stored, unexpanded; empty when missing or no key is open.
@@ -20,6 +20,6 @@ public:
     void CloseKey();
 
 private:
-    THandle FCurrentKey = 0;
+    HKEY FCurrentKey = nullptr;
     std::string FCurrentPath;
 };

@@ -1,11 +1,11 @@
-#include "shortcut/ShellLink.h"
+#include "platform/win32/ShellLink.h"
 
 #include <algorithm>
 #include <array>
 
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
-#include "platform/ShellLinkObject.h"
+#include "platform/win32/ShellLinkObject.h"
 
 namespace {
 

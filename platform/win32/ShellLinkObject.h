@@ -2,6 +2,7 @@
 // The shell's shortcut object (the shell link) with its IShellLinkA and IPersistFile calls,
 // one C++ call per interface method so that the order of the calls stays what the caller made.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ public:
     // cannot be created and EIntfCastError when it lacks an interface; what was obtained
     // by then is released first.
     static std::unique_ptr<TShellLinkObject> Create();
+    // While set, Create returns what Maker makes instead: tests put a shell of their own in the
+    // system's place. An empty one gives the system's object again.
+    static void SetMaker(std::function<std::unique_ptr<TShellLinkObject>()> Maker);
     // Releases IPersistFile, IShellLinkA and IUnknown, in that order.
     virtual ~TShellLinkObject() = default;
     TShellLinkObject(const TShellLinkObject&) = delete;
@@ -49,6 +53,3 @@ protected:
 // The current user's Startup folder as the shell knows it, without a trailing backslash;
 // nothing when the shell cannot say.
 std::optional<std::string> KnownStartupFolder();
-
-// The system's text for why the last failed system call of this thread failed (a DeleteFile).
-std::string LastSystemErrorText();
