@@ -97,10 +97,6 @@ public:
     // takes the mouse. False when the system refuses it; the window then keeps the shape it had.
     bool SetShape(const TWindowShape& Shape);
 
-    // What the backend passes on of the messages it does not turn into the events below; the
-    // default is the backend's own handling.
-    virtual void Dispatch(TMessage& Message);
-
     // Runs OnCreate, reporting an error with the application's default report.
     void DoCreate();
 

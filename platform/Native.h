@@ -29,7 +29,6 @@ void SetFormBounds(TNativeWindow* w, const TRect& r);
 TPoint FormClientOrigin(TNativeWindow* w);
 void SetFormVisible(TNativeWindow* w, bool visible);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
-void FormDefaultHandler(TForm& form, TMessage& m);
 
 // The system's own controls: a push button, a radio button, a check box or a text box.
 TNativeControl* CreateControl(TWinControl& control, TNativeWindow* parent);

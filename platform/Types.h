@@ -68,11 +68,3 @@ using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShift
 // A message box: what its icon says, and the buttons it offers.
 enum class TMessageKind { Plain, Error, Information, Question };
 enum class TMessageButtons { Ok, YesNo };
-
-// A system message that the backend hands the form as it is (see TForm::Dispatch).
-struct TMessage {
-    std::uint32_t Msg = 0;
-    std::uintptr_t WParam = 0;
-    std::intptr_t LParam = 0;
-    std::intptr_t Result = 0;
-};

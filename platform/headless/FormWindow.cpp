@@ -62,6 +62,4 @@ void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
     w->dirty.push_back(merged);
 }
 
-void FormDefaultHandler(TForm&, TMessage& m) { m.Result = 0; }
-
 }  // namespace native

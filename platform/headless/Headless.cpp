@@ -122,10 +122,6 @@ bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y) {
     return true;
 }
 
-void Send(TForm& form, TMessage m) {
-    Event([&] { form.Dispatch(m); });
-}
-
 void Drag(TForm& form, TPoint press, const std::vector<TPoint>& screenPoints) {
     SetCursorPos(form.Left() + press.x, form.Top() + press.y);
     if (!Press(form, TMouseButton::mbLeft, press.x, press.y)) return;

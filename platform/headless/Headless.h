@@ -57,9 +57,6 @@ bool ApplicationWindowVisible();
 // Mouse presses as the system delivers them: a press outside the window's region goes to
 // the window beneath and returns false. A right press also opens the form's popup menu.
 bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y);
-// Delivers a message through the form's dispatch, with the message loop's error report: for
-// the messages a backend hands the form as they are (the tray icon's, registered ones).
-void Send(TForm& form, TMessage m);
 // The mouse moves over the form to the point, in form coordinates.
 void MoveMouse(TForm& form, std::int32_t x, std::int32_t y);
 // What the system asks of or tells the form's window, each with the message loop's error report:

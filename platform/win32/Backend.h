@@ -16,6 +16,14 @@
 
 class TForm;
 class TTimer;
+
+// A window message as the form's window procedure sees it.
+struct TMessage {
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
 struct TNativeTrayIcon;
 
 // A font made for the labels of one form.
@@ -148,6 +156,6 @@ bool ControlColors(TForm& form, TMessage& m);
 void CreateHintWindow(TNativeWindow& w);
 void MouseMoved(TNativeWindow& w, POINT client);
 // Answers the tooltip's request for text; false when the notification is not the tooltip's.
-bool HintNotify(TNativeWindow& w, const NMHDR& header, std::intptr_t& result);
+bool HintNotify(TNativeWindow& w, const NMHDR& header, LRESULT& result);
 
 }  // namespace win32

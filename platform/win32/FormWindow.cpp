@@ -85,13 +85,15 @@ bool FormEvent(TForm& form, HWND wnd, TMessage& m) {
     }
 }
 
+void DefaultHandler(TForm& form, TMessage& m);
+
 LRESULT CALLBACK FormProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     TNativeWindow* w = WindowOf(wnd);
     if (!w) return ::DefWindowProcA(wnd, msg, wp, lp);
     if (win32::MessageHooked(wnd, msg, wp, lp)) return 0;
     TMessage m{msg, wp, lp, 0};
     win32::Guarded([&] {
-        if (!FormEvent(*w->form, wnd, m)) w->form->Dispatch(m);
+        if (!FormEvent(*w->form, wnd, m)) DefaultHandler(*w->form, m);
     });
     return m.Result;
 }
@@ -256,7 +258,12 @@ void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
     ::InvalidateRect(Wnd(*w), &rc, FALSE);
 }
 
-void FormDefaultHandler(TForm& form, TMessage& m) {
+}  // namespace native
+
+namespace {
+
+// What the system does with the messages that are no event of the form's, or not only one.
+void DefaultHandler(TForm& form, TMessage& m) {
     TNativeWindow* w = form.NativeWindow();
     if (!w) return;
     switch (m.Msg) {
@@ -293,7 +300,7 @@ void FormDefaultHandler(TForm& form, TMessage& m) {
     m.Result = ::DefWindowProcA(Wnd(*w), m.Msg, m.WParam, m.LParam);
 }
 
-}  // namespace native
+}  // namespace
 
 namespace win32 {
 

@@ -45,7 +45,7 @@ void MouseMoved(TNativeWindow& w, POINT client) {
     ::SendMessageA(w.tooltip.Get(), w.hint.empty() ? TTM_POP : TTM_UPDATE, 0, 0);
 }
 
-bool HintNotify(TNativeWindow& w, const NMHDR& header, std::intptr_t& result) {
+bool HintNotify(TNativeWindow& w, const NMHDR& header, LRESULT& result) {
     if (header.hwndFrom != w.tooltip.Get()) return false;
     if (header.code == TTN_GETDISPINFOA) {
         auto& info = const_cast<NMTTDISPINFOA&>(reinterpret_cast<const NMTTDISPINFOA&>(header));
