@@ -43,6 +43,7 @@ public:
     bool KeyPreview = false;
     TNotifyEvent OnEndSession;     // the user logs off or shuts down: there is little time
     TNotifyEvent OnDisplayChange;  // monitors or resolution changed
+    TNotifyEvent OnBoundsChange;   // the program moved or resized the form
 
     std::int32_t Left() const { return FBounds.Left; }
     std::int32_t Top() const { return FBounds.Top; }

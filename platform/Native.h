@@ -44,6 +44,8 @@ void CenterFormWindow(TNativeWindow* w);
 
 TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs);
 void StopTimer(TNativeTimer* t);
+// Milliseconds since some fixed moment, never going back.
+std::uint64_t MonotonicNow();
 
 // Shows the menu and returns the item chosen, or nullptr; returns once the menu has closed.
 TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y);
