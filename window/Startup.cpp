@@ -36,7 +36,8 @@ void TForm1::FormCreate(TObject*) {
     if (!SelectFace(CurrentFace)) ShowFirstFaceThatLoads();
     Randomize();
     BlinkClock = TBlinkClock(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    BlinkCountdown = BlinkClock.NextInterval();
+    BlinkDue = MonotonicNow() + std::uint64_t(BlinkStepMs) * std::uint64_t(BlinkClock.NextInterval());
+    ArmFaceClock();
     CheckAutoStart();
 }
 
@@ -57,6 +58,7 @@ void TForm1::ShowFirstFaceThatLoads() {
 
 void TForm1::FormShow(TObject*) {
     if (ShowWindow(Application->Handle(), SW_HIDE)) TaskbarCreated();
+    LookAtLastCursor();
     // No face loaded at all: the tray icon and the menu go on alone, with no empty window on screen.
     if (FNoFaceLoaded) Hide();
 }
