@@ -12,6 +12,7 @@ TRect EyeBox(const TFaceGeometry& Geometry, int Eye);
 // A blink: half closed for 2 ticks, closed for 5, half closed for 2, about 180 ms in all.
 enum class TLids { Open, HalfClosed, Closed };
 constexpr std::int32_t BlinkTicks = 9;
+constexpr std::uint32_t BlinkStepMs = 20;  // a tick of the blink's schedule
 // The lids Tick ticks after a blink began: open before it and once it is over.
 TLids LidsAt(std::int32_t Tick);
 

@@ -11,6 +11,7 @@ struct TOverlayLayout {
 TOverlayLayout LayOutOverlays(const TFaceGeometry& Geometry, std::int32_t FaceNumber);
 
 // A pick from two draws: the period's length in ticks (100 to 199) and the expression (0 to 2).
+constexpr std::uint32_t ExpressionTickMs = 20;
 struct TExpressionPick {
     std::int32_t Ticks;
     std::int32_t Expression;

@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include <algorithm>
+
 #include "platform/Exception.h"
 #include "platform/Native.h"
 
@@ -72,8 +74,68 @@ std::int32_t TScreen::Height() const { return native::ScreenSize().y; }
 TRect TScreen::DesktopRect() const { return native::DesktopRect(); }
 std::vector<TRect> TScreen::WorkAreas() const { return native::MonitorWorkAreas(); }
 
+// A poll still running at exit belongs to a backend already gone: it is left to the system.
+TMouse::~TMouse() {
+    if (FPoll && FPoll->Enabled()) (void)FPoll.release();
+}
+
 TPoint TMouse::CursorPos() const { return native::CursorPos(); }
+
+std::optional<TPoint> TMouse::TryCursorPos() const {
+    try {
+        return native::CursorPos();
+    } catch (const EOSError&) {
+        return std::nullopt;  // a locked workstation hides the cursor: it comes back by itself
+    }
+}
+
 TPoint TMouse::DragDistance() const { return native::DragDistance(); }
+
+TMouse::TWatch TMouse::WatchMoves(std::function<void(TPoint)> OnMove) {
+    const std::uint32_t id = FNextId++;
+    FWatches.emplace_back(id, std::move(OnMove));
+    if (!FPoll) {
+        FPoll = std::make_unique<TTimer>(nullptr);
+        FPoll->SetEnabled(false);
+        FPoll->SetInterval(20);
+        FPoll->SetOnTimer([this](TObject*) { Poll(); });
+    }
+    FPoll->SetEnabled(true);
+    return TWatch(id);
+}
+
+void TMouse::Unwatch(std::uint32_t Id) {
+    std::erase_if(FWatches, [Id](const auto& w) { return w.first == Id; });
+    if (!FWatches.empty()) return;
+    FPoll->SetEnabled(false);  // kept: the last watch may end from inside a poll
+    FLast.reset();             // no one has watched since: what was seen is stale
+}
+
+std::optional<TPoint> TMouse::Poll() {
+    const std::optional<TPoint> at = TryCursorPos();
+    if (!at || at == FLast) return at;
+    FLast = at;
+    // A handler may end its own watch, or another's.
+    const auto watches = FWatches;
+    for (const auto& watch : watches) {
+        const std::uint32_t id = watch.first;
+        if (std::any_of(FWatches.begin(), FWatches.end(), [id](const auto& w) { return w.first == id; }))
+            watch.second(*at);
+    }
+    return at;
+}
+
+TMouse::TWatch& TMouse::TWatch::operator=(TWatch&& Other) noexcept {
+    if (this != &Other) {
+        if (FId && Mouse) Mouse->Unwatch(FId);
+        FId = std::exchange(Other.FId, 0);
+    }
+    return *this;
+}
+
+TMouse::TWatch::~TWatch() {
+    if (FId && Mouse) Mouse->Unwatch(FId);
+}
 
 void ShowMessage(const std::string& Text) {
     native::MessageBox(Text, Application ? Application->Title : std::string(), TMessageKind::Plain,

@@ -1,10 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Forms.h"
+#include "platform/Timers.h"
 
 class TApplication : public TComponent {
 public:
@@ -64,10 +70,41 @@ public:
 
 class TMouse {
 public:
+    ~TMouse();
     // Raises EOSError when the system cannot report the cursor (a locked workstation, say).
     TPoint CursorPos() const;
+    // The cursor, or nothing when the system cannot report it: nothing to report to the user.
+    std::optional<TPoint> TryCursorPos() const;
     // How far the mouse must move with a button down before a press becomes a drag.
     TPoint DragDistance() const;
+
+    // Where the cursor was last seen; nothing before it has been.
+    std::optional<TPoint> LastCursorPos() const { return FLast; }
+    // While a watch lives its handler hears each new position of the cursor, wherever on the
+    // screen: the system is asked every 20 ms (a cursor it cannot report is skipped).
+    class TWatch {
+    public:
+        TWatch() = default;
+        TWatch(TWatch&& Other) noexcept : FId(std::exchange(Other.FId, 0)) {}
+        TWatch& operator=(TWatch&& Other) noexcept;
+        ~TWatch();
+
+    private:
+        friend class TMouse;
+        explicit TWatch(std::uint32_t Id) : FId(Id) {}
+        std::uint32_t FId = 0;
+    };
+    [[nodiscard]] TWatch WatchMoves(std::function<void(TPoint)> OnMove);
+    // Reads the cursor now rather than at the next poll, telling the watches when it moved:
+    // the cursor, or nothing when the system cannot report it.
+    std::optional<TPoint> Poll();
+
+private:
+    void Unwatch(std::uint32_t Id);
+    std::optional<TPoint> FLast;
+    std::uint32_t FNextId = 1;
+    std::vector<std::pair<std::uint32_t, std::function<void(TPoint)>>> FWatches;
+    std::unique_ptr<TTimer> FPoll;
 };
 
 extern TApplication* Application;

@@ -38,6 +38,7 @@ void TForm::SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32
     if (resized) FSurface.Resize(r.Width(), r.Height());
     if (FWindow) native::SetFormBounds(FWindow.get(), FBounds);
     if (resized) InvalidateRect(FSurface.Bounds());
+    if (OnBoundsChange) OnBoundsChange(this);
 }
 
 void TForm::Show() {

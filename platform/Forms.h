@@ -48,6 +48,7 @@ public:
     TNotifyEvent OnEndSession;     // the user logs off or shuts down: there is little time
     TNotifyEvent OnDisplayChange;  // monitors or resolution changed
     TDpiChangeEvent OnDpiChange;   // the window moved to a monitor of another scale
+    TNotifyEvent OnBoundsChange;   // the program moved or resized the form
 
     std::int32_t Left() const { return FBounds.Left; }
     std::int32_t Top() const { return FBounds.Top; }

@@ -45,6 +45,8 @@ void CenterFormWindow(TNativeWindow* w);
 
 TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs);
 void StopTimer(TNativeTimer* t);
+// Milliseconds since some fixed moment, never going back.
+std::uint64_t MonotonicNow();
 
 // The icon in the notification area, telling the form's window; presses on it go to the icon's MouseDown.
 TNativeTrayIcon* CreateTrayIcon(TTrayIcon& icon, TForm& window);

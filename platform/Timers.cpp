@@ -1,5 +1,7 @@
 #include "platform/Timers.h"
 
+#include <algorithm>
+
 #include "platform/Native.h"
 
 void TNativeTimerDeleter::operator()(TNativeTimer* t) const { native::StopTimer(t); }
@@ -30,4 +32,38 @@ void TTimer::Fire() {
 void TTimer::SetOnTimer(TNotifyEvent e) {
     FOnTimer = std::move(e);
     Update();
+}
+
+std::uint64_t MonotonicNow() { return native::MonotonicNow(); }
+
+TDeadline::TDeadline(TComponent* AOwner) : TComponent(AOwner), FTimer(Create<TTimer>(this)) {
+    FTimer->SetEnabled(false);
+    FTimer->SetOnTimer([this](TObject*) { Expired(); });
+}
+
+void TDeadline::Arm(std::uint64_t AtMs) {
+    FArmed = true;
+    FDue = AtMs;
+    const std::uint64_t now = MonotonicNow();
+    // A system timer's interval is 32 bits: a moment beyond it is reached in steps.
+    const std::uint64_t wait = std::clamp<std::uint64_t>(AtMs > now ? AtMs - now : 1, 1, 0x7FFFFFFF);
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(static_cast<std::uint32_t>(wait));
+    FTimer->SetEnabled(true);
+}
+
+void TDeadline::Disarm() {
+    FArmed = false;
+    FTimer->SetEnabled(false);
+}
+
+void TDeadline::Expired() {
+    if (!FArmed) return;
+    // The system's timer may come a little early (its clock is coarser): wait on for the rest.
+    if (MonotonicNow() < FDue) {
+        Arm(FDue);
+        return;
+    }
+    Disarm();
+    if (OnTimer) OnTimer(this);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Component.h"
 
 struct TNativeTimer;
@@ -25,4 +27,26 @@ private:
     std::uint32_t FInterval = 1000;
     TNotifyEvent FOnTimer;
     std::unique_ptr<TNativeTimer, TNativeTimerDeleter> FNative;
+};
+
+// Milliseconds of the system's monotonic clock (on the headless machine, its simulated one).
+std::uint64_t MonotonicNow();
+
+// One OnTimer event at a moment of MonotonicNow, then none until armed again; like TTimer's,
+// it comes through the message loop, inside every modal loop too. A moment already past fires
+// as soon as may be.
+class TDeadline : public TComponent {
+public:
+    explicit TDeadline(TComponent* AOwner);
+    void Arm(std::uint64_t AtMs);
+    void Disarm();
+    bool Armed() const { return FArmed; }
+    std::uint64_t Due() const { return FDue; }
+    TNotifyEvent OnTimer;
+
+private:
+    void Expired();
+    TTimer* FTimer;
+    bool FArmed = false;
+    std::uint64_t FDue = 0;
 };

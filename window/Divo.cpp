@@ -23,6 +23,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     WindowClassName = FaceWindowClass;
     CreateControls(mouseDown);
     CreateTimersAndMenu();
+    OnBoundsChange = [this](TObject*) { LookAtLastCursor(); };
+    FCursorWatch = Mouse->WatchMoves([this](TPoint cursor) { CursorMoved(cursor); });
 
     AutoStart1 = Create<TAutoStart>(this);
     AutoStart1->Name = "AutoStart1";
@@ -86,9 +88,8 @@ void TForm1::CreateTimersAndMenu() {
     MoveTimer->SetEnabled(false);
     MoveTimer->SetInterval(50);
     MoveTimer->SetOnTimer([this](TObject* s) { MoveTimerTimer(s); });
-    Timer1 = Create<TTimer>(this);
-    Timer1->SetInterval(20);
-    Timer1->SetOnTimer([this](TObject* s) { Timer1Timer(s); });
+    FaceClock = Create<TDeadline>(this);
+    FaceClock->OnTimer = [this](TObject*) { FaceClockDue(); };
 
     PopupMenu1 = Create<TPopupMenu>(this);
     auto item = [&](const char* caption, std::function<void(TObject*)> onClick) {

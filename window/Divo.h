@@ -53,8 +53,8 @@ public:
     TEyeLid* Lid2;     // the right eye's
     TMemo* NamesList;  // hidden: the face catalogue, one name a line
 
-    TTimer* MoveTimer;  // move mode: the face follows the cursor
-    TTimer* Timer1;     // the 20 ms tick: pupils and expressions
+    TTimer* MoveTimer;     // move mode: the face follows the cursor
+    TDeadline* FaceClock;  // the next expression or lid step, whichever comes first
     TPopupMenu* PopupMenu1;
     TMenuItem* Select1;  // the faces, one radio item each, then adding and removing one
     TMenuItem* N2;       // separator after the faces
@@ -76,13 +76,13 @@ public:
     std::int32_t FaceCount = 0;
     std::int32_t X = 0, Y = 0;  // the position read from the settings file
     TFaceGeometry FaceGeometry;
-    std::int32_t TickCount = 0;        // ticks since the expression last changed
-    std::int32_t ExpressionTicks = 1;  // ticks the current expression lasts
+    std::int32_t ExpressionTicks = 1;  // 20 ms ticks the current expression lasts
+    std::uint64_t ExpressionDue = 0;   // when the next expression comes, in MonotonicNow's ms
     TPoint GrabOffset;                 // where the cursor holds the face in move mode
     TPoint MoveStart;                  // where move mode found the face, for Escape
     TBlinkClock BlinkClock;            // seeded from the clock at start-up
-    std::int32_t BlinkCountdown = 0;   // ticks until the next blink
-    std::int32_t BlinkTick = -1;       // ticks into the blink under way, -1 when none
+    std::uint64_t BlinkDue = 0;        // the next blink's first lid step, or the under way one's next
+    std::int32_t BlinkTick = -1;       // steps into the blink under way, -1 when none
     // Whether the settings file could be read; once it could not, it is never written.
     TIniFileState SettingsState = TIniFileState::Missing;
     std::string SettingsReadFailure;
@@ -108,12 +108,19 @@ public:
     void AddFaceItem(std::int32_t Number, TIniFile& Ini);
     void UpdateRemoveItem();
     // Pupils and expressions (Tracking.cpp).
-    void Timer1Timer(TObject* Sender);
+    // The cursor moved: the pupils look at it, and a drag follows it.
+    void CursorMoved(TPoint Cursor);
+    void LookAt(TPoint Cursor);
+    // Against the last cursor seen, after the window or the face changed under it.
+    void LookAtLastCursor();
     void PlaceOverlays();
+    // A new expression from now; from the deadline it is anchored to the one before.
     void PickExpression();
     void TintOverlay(TImage* Overlay);
     void PlaceLids();
-    void BlinkStep();
+    // Runs each expression and lid step that is due, in order, and waits for the next.
+    void FaceClockDue();
+    void ArmFaceClock();
 
     // Start-up and shut-down (Startup.cpp).
     void FormCreate(TObject* Sender);
@@ -161,6 +168,9 @@ private:
     void EndMoveMode();
     void EndDrag();
     void FollowDrag(TPoint Cursor);
+    void PickExpressionAt(std::uint64_t Start);
+    void BlinkStepAt(std::uint64_t At);
+    TMouse::TWatch FCursorWatch;
     // A left press on the face: it drags once the cursor travels past the drag distance.
     struct TDrag {
         bool Pressed = false, Dragging = false;

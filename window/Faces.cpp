@@ -47,6 +47,7 @@ bool TForm1::SelectFace(std::int32_t Number) {
     }
     PlaceOverlays();
     PlaceLids();
+    LookAtLastCursor();
     ApplyFaceRegion();
     UpdateRemoveItem();
     return true;

@@ -1,7 +1,7 @@
 #include <cstdlib>
+#include <optional>
 
 #include "config/Placement.h"
-#include "platform/Exception.h"
 #include "window/Divo.h"
 
 void TForm1::Move1Click(TObject*) {
@@ -12,8 +12,11 @@ void TForm1::Move1Click(TObject*) {
 }
 
 void TForm1::MoveTimerTimer(TObject*) {
-    SetTop(Mouse->CursorPos().y - GrabOffset.y);
-    SetLeft(Mouse->CursorPos().x - GrabOffset.x);
+    // A locked workstation hides the cursor: the face waits where it is, without a word.
+    const std::optional<TPoint> cursor = Mouse->Poll();
+    if (!cursor) return;
+    SetTop(cursor->y - GrabOffset.y);
+    SetLeft(cursor->x - GrabOffset.x);
 }
 
 void TForm1::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
@@ -22,26 +25,22 @@ void TForm1::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int, int)
         return;
     }
     if (Button != TMouseButton::mbLeft) return;
-    try {
-        FDrag = {true, false, Mouse->CursorPos(), {Left(), Top()}};
-    } catch (const EOSError&) {
-        return;  // no cursor to follow
-    }
+    const std::optional<TPoint> cursor = Mouse->Poll();
+    if (!cursor) return;  // no cursor to follow
+    FDrag = {true, false, *cursor, {Left(), Top()}};
     SetMouseCapture(true);
 }
 
 void TForm1::FormMouseMove(TObject*, TShiftState, int, int) {
     // Moves over another program's window come without the button's flag (Wine): only the
-    // release or a lost capture ends a drag.
-    if (!FDrag.Pressed) return;
-    try {
-        FollowDrag(Mouse->CursorPos());
-    } catch (const EOSError&) {
-    }
+    // release or a lost capture ends a drag. The cursor is read now rather than at the next
+    // poll, and its news reaches FollowDrag.
+    if (FDrag.Pressed) Mouse->Poll();
 }
 
-// Also from the tick: a quick flick leaves the face before it moves, and then the system tells
-// it nothing until the cursor is back over it.
+// From every new position of the cursor, not only from moves over the face: a quick flick
+// leaves the face before it moves, and then the system tells it nothing until the cursor is
+// back over it.
 void TForm1::FollowDrag(TPoint Cursor) {
     const std::int64_t dx = std::int64_t(Cursor.x) - FDrag.Cursor.x, dy = std::int64_t(Cursor.y) - FDrag.Cursor.y;
     const TPoint slack = Mouse->DragDistance();

@@ -32,7 +32,8 @@ void TForm1::FormCreate(TObject*) {
     if (!SelectFace(CurrentFace)) ShowFirstFaceThatLoads();
     Randomize();
     BlinkClock = TBlinkClock(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    BlinkCountdown = BlinkClock.NextInterval();
+    BlinkDue = MonotonicNow() + std::uint64_t(BlinkStepMs) * std::uint64_t(BlinkClock.NextInterval());
+    ArmFaceClock();
     CheckAutoStart();
 }
 
@@ -54,6 +55,7 @@ void TForm1::ShowFirstFaceThatLoads() {
 void TForm1::FormShow(TObject*) {
     // A shell that refuses the icon now (still starting at log-on) announces itself later.
     if (Application->HideTaskbarButton()) TrayIcon1->Show();
+    LookAtLastCursor();
     // No face loaded at all: the tray icon and the menu go on alone, with no empty window on screen.
     if (FNoFaceLoaded) Hide();
 }

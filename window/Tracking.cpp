@@ -1,30 +1,28 @@
 #include <algorithm>
-#include <limits>
+#include <optional>
 
 #include "eyes/Blink.h"
 #include "eyes/Expressions.h"
 #include "eyes/Pupils.h"
-#include "platform/Exception.h"
 #include "platform/Random.h"
+#include "platform/Timers.h"
 #include "window/Divo.h"
 
-void TForm1::Timer1Timer(TObject*) {
-    TPoint cursor;
-    try {
-        cursor = Mouse->CursorPos();
-    } catch (const EOSError&) {
-        return;  // a locked workstation hides the cursor; try again next tick, silently
-    }
-    if (FDrag.Pressed) FollowDrag(cursor);
-    const TPupilPlacement p = PlacePupils(cursor.x, cursor.y, Left(), Top(), FaceGeometry);
+void TForm1::CursorMoved(TPoint Cursor) {
+    if (FDrag.Pressed) FollowDrag(Cursor);
+    LookAt(Cursor);
+}
+
+void TForm1::LookAt(TPoint Cursor) {
+    const TPupilPlacement p = PlacePupils(Cursor.x, Cursor.y, Left(), Top(), FaceGeometry);
     Pupil1->SetTop(p.Top1);
     Pupil2->SetTop(p.Top2);
     Pupil1->SetLeft(p.Left1);
     Pupil2->SetLeft(p.Left2);
-    // A face without expressions counts on for as long as it is shown: never past the top.
-    if (TickCount < std::numeric_limits<std::int32_t>::max()) ++TickCount;
-    if (FaceGeometry.HasExpressions && TickCount == ExpressionTicks) PickExpression();
-    BlinkStep();
+}
+
+void TForm1::LookAtLastCursor() {
+    if (const std::optional<TPoint> cursor = Mouse->LastCursorPos()) LookAt(*cursor);
 }
 
 // The lids over the eyes of a face that blinks, in the colour just above each eye, open.
@@ -44,23 +42,53 @@ void TForm1::PlaceLids() {
             std::clamp<std::int64_t>(std::int64_t(box.Top) - 2, 0, std::max(face.Height - 1, 0)));
         if (!face.Empty()) lid->Color = face.Pixel(x, y);
     }
-    BlinkCountdown = BlinkClock.NextInterval();
+    BlinkDue = MonotonicNow() + std::uint64_t(BlinkStepMs) * std::uint64_t(BlinkClock.NextInterval());
+    ArmFaceClock();
 }
 
-void TForm1::BlinkStep() {
-    if (!FaceGeometry.Blink) return;
-    if (BlinkTick < 0 && --BlinkCountdown > 0) return;
+void TForm1::BlinkStepAt(std::uint64_t At) {
     const TLids lids = LidsAt(++BlinkTick);
     Lid1->SetLids(lids);
     Lid2->SetLids(lids);
-    if (lids != TLids::Open) return;
+    if (lids != TLids::Open) {
+        BlinkDue = At + BlinkStepMs;
+        return;
+    }
     BlinkTick = -1;
-    BlinkCountdown = BlinkClock.NextInterval();
+    BlinkDue = At + std::uint64_t(BlinkStepMs) * std::uint64_t(BlinkClock.NextInterval());
+}
+
+void TForm1::FaceClockDue() {
+    const std::uint64_t now = MonotonicNow();
+    // Each step from its own moment, not from when the system got round to it: a late timer
+    // shifts nothing, and what it missed runs now, in order.
+    for (;;) {
+        const bool expression = FaceGeometry.HasExpressions && ExpressionDue <= now;
+        const bool blink = FaceGeometry.Blink && BlinkDue <= now;
+        if (expression && (!blink || ExpressionDue <= BlinkDue))
+            PickExpressionAt(ExpressionDue);
+        else if (blink)
+            BlinkStepAt(BlinkDue);
+        else
+            break;
+    }
+    ArmFaceClock();
+}
+
+void TForm1::ArmFaceClock() {
+    std::optional<std::uint64_t> next;
+    if (FaceGeometry.HasExpressions) next = ExpressionDue;
+    if (FaceGeometry.Blink) next = std::min(next.value_or(BlinkDue), BlinkDue);
+    if (next)
+        FaceClock->Arm(*next);
+    else
+        FaceClock->Disarm();
 }
 
 void TForm1::PlaceOverlays() {
     if (!FaceGeometry.HasExpressions) {
         for (TImage* overlay : {Mouth1, Mouth2, Mouth3, Leye, Reye, Elbow1, Elbow2}) overlay->Hide();
+        ArmFaceClock();
         return;
     }
     const TOverlayLayout l = LayOutOverlays(FaceGeometry, CurrentFace);
@@ -98,11 +126,16 @@ void TForm1::TintOverlay(TImage* Overlay) {
 }
 
 void TForm1::PickExpression() {
-    TickCount = 0;
+    PickExpressionAt(MonotonicNow());
+    ArmFaceClock();
+}
+
+void TForm1::PickExpressionAt(std::uint64_t Start) {
     const std::int32_t first = Random();
     const std::int32_t second = Random();
     const TExpressionPick pick = PickFromDraws(first, second);
     ExpressionTicks = pick.Ticks;
+    ExpressionDue = Start + std::uint64_t(ExpressionTickMs) * std::uint64_t(ExpressionTicks);
     switch (pick.Expression) {
         case 0:
             Mouth1->Show();

@@ -33,6 +33,7 @@ void SetWorkAreas(const std::vector<TRect>& areas) { M().workAreas = areas; }
 void SetCursorAvailable(bool available) { M().cursorAvailable = available; }
 void SetExeName(const std::string& path) { M().exeName = path; }
 std::uint64_t Now() { return M().now; }
+void SetTimerLatency(std::uint32_t ms) { M().timerLatency = ms; }
 
 void AdvanceTime(std::uint32_t ms) {
     Machine& m = M();

@@ -38,6 +38,8 @@ void SetExeName(const std::string& path);
 // Simulated clock: fires due timers in order, painting after each event.
 void AdvanceTime(std::uint32_t ms);
 std::uint64_t Now();
+// Timers started from now on fire their first event this much late, as on a busy system.
+void SetTimerLatency(std::uint32_t ms);
 
 // Renders every form's invalidated rectangles; PaintedPixels counts what was rendered.
 void PaintPending();

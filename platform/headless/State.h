@@ -42,6 +42,7 @@ struct Machine {
     bool cursorAvailable = true;
     std::string exeName = "C:\\Program Files\\Blinkwood Divo\\divo.exe";
     std::uint64_t now = 0;
+    std::uint32_t timerLatency = 0;  // how late a timer started now fires first
     std::uint64_t painted = 0;
     THandle nextHandle = 0x1000;
     bool appVisible = false;

@@ -8,7 +8,7 @@ using namespace Headless;
 namespace native {
 
 TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs) {
-    auto* t = new TNativeTimer{&timer, intervalMs, M().now + intervalMs};
+    auto* t = new TNativeTimer{&timer, intervalMs, M().now + intervalMs + M().timerLatency};
     M().timers.push_back(t);
     return t;
 }
@@ -18,5 +18,7 @@ void StopTimer(TNativeTimer* t) {
     std::erase(M().timers, t);
     delete t;
 }
+
+std::uint64_t MonotonicNow() { return M().now; }
 
 }  // namespace native

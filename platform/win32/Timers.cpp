@@ -77,4 +77,6 @@ void StopTimer(TNativeTimer* t) {
     delete t;
 }
 
+std::uint64_t MonotonicNow() { return ::GetTickCount64(); }
+
 }  // namespace native

@@ -114,3 +114,41 @@ TEST(MessageLoop, AnErrorInATimerIsReportedOnceAndTheLoopGoesOn) {
     EXPECT_EQ(failures, 1);
     EXPECT_NE(report.find("Can't read the cursor position: Access is denied."), std::string::npos) << report;
 }
+
+// A deadline comes once, never before its moment, and inside a message box's loop too.
+TEST(MessageLoop, ADeadlineFiresOnceAtItsMomentAlsoUnderAMessageBox) {
+    TApplication app;
+    TDeadline* deadline = TComponent::Create<TDeadline>(&app);
+    int fired = 0;
+    std::uint64_t firedAt = 0;
+    deadline->OnTimer = [&](TObject*) {
+        ++fired;
+        firedAt = MonotonicNow();
+    };
+    const std::uint64_t due = MonotonicNow() + 60;
+    deadline->Arm(due);
+    StartTimer(&app, 10, [&](TObject*) {
+        const HWND box = OpenMessageBox();
+        if (box && MonotonicNow() > due + 300) PressOk(box);
+    });
+    EXPECT_EQ(app.MessageBox("Waiting for the deadline.", "Deadline"), IDOK);
+    EXPECT_EQ(fired, 1);
+    EXPECT_GE(firedAt, due);
+    EXPECT_FALSE(deadline->Armed());
+}
+
+TEST(MessageLoop, TheMouseTellsItsWatchWhereTheCursorWent) {
+    TApplication app;
+    ::SetCursorPos(100, 120);
+    std::vector<TPoint> seen;
+    TMouse::TWatch watch = Mouse->WatchMoves([&](TPoint p) {
+        seen.push_back(p);
+        if (seen.size() == 1) ::SetCursorPos(300, 240);
+        if (p == TPoint{300, 240}) app.Terminate();
+    });
+    StartTimer(&app, 3000, [&](TObject*) { app.Terminate(); });  // in case nothing comes
+    app.Run();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), (TPoint{100, 120}));
+    EXPECT_EQ(seen.back(), (TPoint{300, 240}));
+}

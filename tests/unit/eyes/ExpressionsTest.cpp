@@ -81,7 +81,7 @@ TEST_F(ExpressionTest, EachPickShowsExactlyItsExpression) {
     std::set<std::vector<std::string>> seen;
     for (int i = 0; i < 60; ++i) {
         f.PickExpression();
-        EXPECT_EQ(f.TickCount, 0);
+        EXPECT_EQ(f.ExpressionDue, Headless::Now() + 20u * std::uint64_t(f.ExpressionTicks));
         EXPECT_GE(f.ExpressionTicks, 100);
         EXPECT_LE(f.ExpressionTicks, 199);
         const auto shown = Shown();
@@ -91,26 +91,37 @@ TEST_F(ExpressionTest, EachPickShowsExactlyItsExpression) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(ExpressionTest, ThePickRunsOnTheTickThatReachesExpressionTicks) {
-    TForm1& f = Bare();
-    f.FaceGeometry = Eyes();
-    f.PickExpression();
-    f.ExpressionTicks = 150;
-    for (int tick = 1; tick <= 149; ++tick) f.Timer1Timer(nullptr);
-    EXPECT_EQ(f.TickCount, 149);
-    EXPECT_EQ(f.ExpressionTicks, 150);
-    f.Timer1Timer(nullptr);
-    EXPECT_EQ(f.TickCount, 0);
-    EXPECT_GE(f.ExpressionTicks, 100);
+// Each expression lasts its ExpressionTicks of 20 ms from the moment its period began, not
+// from when a late timer got round to it.
+TEST_F(ExpressionTest, EachPeriodEndsExactlyItsTicksOf20msAfterItBegan) {
+    for (const std::uint32_t late : {0u, 13u}) {
+        SCOPED_TRACE(late);
+        TForm1& f = Bare();
+        f.FaceGeometry = Eyes();
+        Headless::AdvanceTime(7);  // a pick between two of the cursor's polls
+        Headless::SetTimerLatency(late);
+        f.PickExpression();
+        std::uint64_t begun = Headless::Now();
+        for (int period = 0; period < 5; ++period) {
+            const std::uint64_t end = begun + 20u * std::uint64_t(f.ExpressionTicks);
+            ASSERT_EQ(f.ExpressionDue, end);
+            Headless::AdvanceTime(std::uint32_t(end + late - Headless::Now() - 1));
+            ASSERT_EQ(f.ExpressionDue, end) << "picked early in period " << period;
+            Headless::AdvanceTime(1);
+            ASSERT_NE(f.ExpressionDue, end) << "not picked at the end of period " << period;
+            begun = end;
+        }
+        Headless::SetTimerLatency(0);
+    }
 }
 
 TEST_F(ExpressionTest, PlaceOverlaysPositionsThemAndPicksAtOnce) {
     TForm1& f = Bare();
     f.FaceGeometry = Eyes();
     f.CurrentFace = 3;
-    f.TickCount = 77;
+    Headless::AdvanceTime(77);
     f.PlaceOverlays();
-    EXPECT_EQ(f.TickCount, 0);
+    EXPECT_EQ(f.ExpressionDue, 77u + 20u * std::uint64_t(f.ExpressionTicks));
     EXPECT_FALSE(Shown().empty());
     EXPECT_EQ((TPoint{f.Elbow1->Left(), f.Elbow1->Top()}), (TPoint{90, 50}));
     EXPECT_EQ((TPoint{f.Mouth2->Left(), f.Mouth2->Top()}), (TPoint{75, 87}));
@@ -126,10 +137,12 @@ TEST_F(ExpressionTest, AFaceWithoutExpressionsHidesThemAndKeepsThemHidden) {
     f.FaceGeometry.HasExpressions = false;
     f.PlaceOverlays();
     EXPECT_TRUE(Shown().empty());
-    f.ExpressionTicks = 5;
-    for (int tick = 0; tick < 400; ++tick) f.Timer1Timer(nullptr);
+    RandSeed(5);
+    const std::int32_t first = Random();
+    RandSeed(5);
+    Headless::AdvanceTime(400 * 20);
     EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(f.TickCount, 400);
+    EXPECT_EQ(Random(), first);  // no pick drew from the generator meanwhile
 }
 
 }  // namespace

@@ -55,37 +55,66 @@ TEST(PlacePupils, ExtremePositionsStayDefined) {
 
 class TickTest : public DivoTest {};
 
-TEST_F(TickTest, TheTickPlacesBothPupilsAgainstTheWindow) {
+TEST_F(TickTest, EveryNewCursorPositionPlacesBothPupilsAgainstTheWindow) {
     TForm1& f = Bare();
     f.FaceGeometry = ExampleFace();
     f.SetBounds(400, 300, 200, 200);
     Headless::SetCursorPos(700, 250);
-    f.Timer1Timer(nullptr);
+    Headless::AdvanceTime(20);
     EXPECT_EQ(f.Pupil1->Left(), 82);
     EXPECT_EQ(f.Pupil1->Top(), 65);
     EXPECT_EQ(f.Pupil2->Left(), 128);
     EXPECT_EQ(f.Pupil2->Top(), 64);
-    EXPECT_EQ(f.TickCount, 1);
+    // The system is asked every 20 ms, not in between.
+    for (const TPoint cursor : {TPoint{300, 500}, TPoint{700, 250}, TPoint{600, 360}}) {
+        Headless::SetCursorPos(cursor.x, cursor.y);
+        const TPupilPlacement p = PlacePupils(cursor.x, cursor.y, 400, 300, f.FaceGeometry);
+        Headless::AdvanceTime(19);
+        EXPECT_NE((TPoint{f.Pupil1->Left(), f.Pupil1->Top()}), (TPoint{p.Left1, p.Top1})) << cursor.x;
+        Headless::AdvanceTime(1);
+        EXPECT_EQ((TPoint{f.Pupil1->Left(), f.Pupil1->Top()}), (TPoint{p.Left1, p.Top1})) << cursor.x;
+        EXPECT_EQ((TPoint{f.Pupil2->Left(), f.Pupil2->Top()}), (TPoint{p.Left2, p.Top2})) << cursor.x;
+    }
 }
 
-TEST_F(TickTest, AnUnreadableCursorAbandonsTheTickSilently) {
+// A resting cursor leaves no pupil stale: they follow the window, the face and its eyes at once.
+TEST_F(TickTest, ThePupilsLookAgainWhenTheWindowOrTheFaceChangesUnderAStillCursor) {
+    Ini("[Settings]\nGuy=0\nX=400\nY=300\nNames=A,B\n[A]\nCenterX=100\nSep=20\nCenterY=60\n"
+        "[B]\nCenterX=60\nSep=10\nCenterY=40\n");
+    Picture(0, 200, 200);
+    Picture(1, 200, 200);
+    Headless::SetCursorPos(700, 250);
+    TForm1& f = Start();
+    app->Run();
+    Headless::AdvanceTime(20);
+    const auto expect = [&](const char* what) {
+        const TPupilPlacement p = PlacePupils(700, 250, f.Left(), f.Top(), f.FaceGeometry);
+        EXPECT_EQ((TRect{f.Pupil1->Left(), f.Pupil1->Top(), f.Pupil2->Left(), f.Pupil2->Top()}),
+                  (TRect{p.Left1, p.Top1, p.Left2, p.Top2}))
+            << what;
+    };
+    expect("at start");
+    EXPECT_EQ(f.Pupil1->Left(), 82);
+    f.SetBounds(500, 100, f.Width(), f.Height());
+    expect("the window moved");
+    f.GuyClick(f.Select1->Items(1));
+    expect("another face");
+}
+
+// A locked workstation hides the cursor: nothing is reported and the pupils stay, but the
+// expressions go on changing on time.
+TEST_F(TickTest, AnUnreadableCursorLeavesThePupilsButNotTheExpressions) {
     TForm1& f = Bare();
     f.FaceGeometry = ExampleFace();
     f.FaceGeometry.HasExpressions = true;
-    f.ExpressionTicks = 1;
     Headless::SetCursorAvailable(false);
-    f.Timer1Timer(nullptr);
+    f.PickExpression();
+    const std::uint64_t due = f.ExpressionDue;
+    Headless::AdvanceTime(std::uint32_t(due - Headless::Now()));
     EXPECT_EQ(f.Pupil1->Left(), 128);
     EXPECT_EQ(f.Pupil1->Top(), 32);
-    EXPECT_EQ(f.TickCount, 0);
+    EXPECT_EQ(f.ExpressionDue, due + 20u * std::uint64_t(f.ExpressionTicks));
     EXPECT_TRUE(Log().empty());
-}
-
-TEST_F(TickTest, Timer1RunsEvery20ms) {
-    TForm1& f = Bare();
-    f.FaceGeometry = ExampleFace();
-    Headless::AdvanceTime(1000);
-    EXPECT_EQ(f.TickCount, 50);
 }
 
 TEST_F(TickTest, AStillCursorPaintsNothing) {

@@ -64,6 +64,29 @@ TEST_F(BlinkTest, AFaceThatBlinksClosesBothEyesForNineTicksEveryTwoToSixSeconds)
     }
 }
 
+// Every lid step keeps to the 20 ms steps counted from the start, however late the system's
+// timer comes.
+TEST_F(BlinkTest, ALateTimerShiftsNoLidStep) {
+    Ini(Face("Expr=1\nBlink=1\nEyeW=10\nEyeH=8\n"));
+    Picture(0, 80, 60, 0xC08050);
+    Headless::SetTimerLatency(13);
+    TForm1& f = Start();
+    app->Run();
+    int steps = 0;
+    std::uint64_t due = f.BlinkDue;
+    for (int ms = 0; ms < 14000; ++ms) {
+        Headless::AdvanceTime(1);
+        if (f.BlinkDue == due) continue;
+        ++steps;
+        ASSERT_EQ(f.BlinkDue % 20, 0u) << f.BlinkDue;
+        // The step came late, and shows what its own moment shows.
+        ASSERT_EQ(Headless::Now(), due + 13);
+        ASSERT_EQ(f.Lid1->Lids(), LidsAt(f.BlinkTick));
+        due = f.BlinkDue;
+    }
+    EXPECT_GE(steps, 2 * 10);
+}
+
 TEST_F(BlinkTest, TheLidsPaintOverTheEyesAndNothingElseRepaints) {
     Ini(Face("Expr=0\nBlink=1\nEyeW=10\nEyeH=8\n"));
     Picture(0, 80, 60, 0xC08050);
@@ -72,7 +95,8 @@ TEST_F(BlinkTest, TheLidsPaintOverTheEyesAndNothingElseRepaints) {
     Headless::SetCursorPos(340, 230);
     Headless::AdvanceTime(20);
     Headless::PaintPending();
-    f.BlinkCountdown = 1;
+    f.BlinkDue = Headless::Now() + 20;  // the next blink begins on the next step
+    f.ArmFaceClock();
     const struct {
         TLids lids;
         TColor middle, above;  // at the eye's middle row, and two rows above it

@@ -310,6 +310,26 @@ TEST_F(FaceWindowTest, MoveModeFollowsTheCursorByTheMiddleOfTheFace) {
     }
 }
 
+// A locked workstation hides the cursor: move mode waits where it is, without an error box on
+// each of its ticks, and follows again once the cursor is back.
+TEST_F(FaceWindowTest, MoveModeWaitsSilentlyWhileTheCursorCannotBeRead) {
+    Ini("[Settings]\nGuy=0\nX=300\nY=200\nNames=F\n[F]\nSep=7\n");
+    Picture(0, 200, 150);
+    TForm1& f = Start();
+    app->Run();
+    f.Move1Click(nullptr);
+    Headless::SetCursorAvailable(false);
+    Headless::ClearLog();
+    Headless::AdvanceTime(1000);
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ((TPoint{f.Left(), f.Top()}), (TPoint{300, 200}));
+    EXPECT_TRUE(f.MoveTimer->Enabled());
+    Headless::SetCursorAvailable(true);
+    Headless::SetCursorPos(500, 400);
+    Headless::AdvanceTime(50);
+    EXPECT_EQ((TPoint{f.Left(), f.Top()}), (TPoint{400, 325}));
+}
+
 TEST_F(FaceWindowTest, APressOnTheFaceEndsMoveModeButOneOutsideItsOutlineDoesNot) {
     Ini("[Settings]\nGuy=0\nNames=F\n[F]\nNumPoints=3\nPointList=0,0,100,0,0,100\n");
     Picture(0, 100, 100);
