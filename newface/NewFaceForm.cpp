@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "config/Settings.h"
 #include "eyes/Pupils.h"
 #include "platform/Application.h"
-#include "platform/Exception.h"
 #include "platform/Keys.h"
 
 namespace {
@@ -103,11 +103,6 @@ void TNewFaceForm::CreateControls() {
     StartAgainButton = button("StartAgainButton", "&Start again", 3, [this](TObject* s) { StartAgainClick(s); });
     CancelButton = button("CancelButton", "Cancel", 4, nullptr);
     CancelButton->ModalResult = mrCancel;
-
-    Timer1 = Create<TTimer>(this);
-    Timer1->SetInterval(20);
-    Timer1->SetEnabled(false);
-    Timer1->SetOnTimer([this](TObject* s) { Timer1Timer(s); });
 }
 
 void TNewFaceForm::Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut,
@@ -139,7 +134,7 @@ void TNewFaceForm::Say(const std::string& Text) {
 
 void TNewFaceForm::StartAgainClick(TObject*) {
     FEyes = 0;
-    Timer1->SetEnabled(false);
+    FCursorWatch = {};
     Pupil1->Hide();
     Pupil2->Hide();
     Say(ClickLeftEye);
@@ -161,8 +156,8 @@ void TNewFaceForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int
     SuggestPupils(std::abs(FClicks[1].x - FClicks[0].x), FFace);
     PlaceEyes(FClicks[0], FClicks[1], FFace);
     Pupil2->Show();
-    PlacePupilsAt(Mouse->CursorPos());
-    Timer1->SetEnabled(true);
+    if (const std::optional<TPoint> cursor = Mouse->TryCursorPos()) PlacePupilsAt(*cursor);
+    FCursorWatch = Mouse->WatchMoves([this](TPoint cursor) { PlacePupilsAt(cursor); });
     Say(EyesPlacedText);
 }
 
@@ -172,7 +167,7 @@ void TNewFaceForm::ResizePupils(std::int32_t Step) {
     FFace.PupW = std::clamp(FFace.PupW + Step, 2, most);
     FFace.PupH = std::clamp(FFace.PupH + Step, 2, most);
     PlaceEyes(FClicks[0], FClicks[1], FFace);
-    PlacePupilsAt(Mouse->CursorPos());
+    if (const std::optional<TPoint> cursor = Mouse->TryCursorPos()) PlacePupilsAt(*cursor);
 }
 
 void TNewFaceForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
@@ -192,14 +187,6 @@ void TNewFaceForm::PlacePupilsAt(TPoint Cursor) {
     const TPupilPlacement p = PlacePupils(Cursor.x, Cursor.y, origin.x, origin.y, EyesOf(FFace));
     Pupil1->SetBounds(p.Left1, p.Top1, FFace.PupW, FFace.PupH);
     Pupil2->SetBounds(p.Left2, p.Top2, FFace.PupW, FFace.PupH);
-}
-
-void TNewFaceForm::Timer1Timer(TObject*) {
-    try {
-        PlacePupilsAt(Mouse->CursorPos());
-    } catch (const EOSError&) {
-        // The cursor can't be read on a locked workstation: the pupils wait.
-    }
 }
 
 void TNewFaceForm::OKClick(TObject*) {

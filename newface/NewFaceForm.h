@@ -3,10 +3,10 @@
 #include <string>
 
 #include "config/NewFace.h"
+#include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/PixelMask.h"
-#include "platform/Timers.h"
 
 // The "New face" window: the picture at the size the face will have, cut to its traced
 // outline over a checkered ground, two clicks that place the eyes, pupils that follow the
@@ -26,7 +26,6 @@ public:
     TButton* OKButton;
     TButton* StartAgainButton;
     TButton* CancelButton;
-    TTimer* Timer1;  // the pupils follow the cursor
 
     // The face's picture and the pixels its outline lets through; the form takes their size.
     void Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut, const std::string& FaceName);
@@ -36,7 +35,6 @@ public:
 
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-    void Timer1Timer(TObject* Sender);
     void StartAgainClick(TObject* Sender);
     void OKClick(TObject* Sender);
 
@@ -49,6 +47,7 @@ private:
     TNewFace FFace;
     TPoint FClicks[2];
     int FEyes = 0;
+    TMouse::TWatch FCursorWatch;  // once both eyes are placed, the pupils follow the cursor
 };
 
 inline const std::string NewFaceCaption = "New face";

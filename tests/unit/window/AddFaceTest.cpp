@@ -261,3 +261,41 @@ TEST_F(AddFaceTest, PlusAndMinusSizeThePupilsUnlessTheNameIsBeingTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once both eyes are placed the pupils follow the cursor; a cursor that can't be read (a locked
+// workstation) leaves them where they are without a word, and Start again stops them.
+TEST_F(AddFaceTest, ThePupilsFollowTheCursorOnceBothEyesArePlaced) {
+    std::vector<std::int32_t> lefts;
+    user = [&](TNewFaceForm& n) {
+        const TPoint origin = n.ClientOrigin();
+        Headless::SetCursorPos(origin.x + 28, origin.y + 24);
+        Headless::Press(n, TMouseButton::mbLeft, 28, 24);
+        Headless::Press(n, TMouseButton::mbLeft, 52, 24);
+        const auto step = [&](std::int32_t x) {
+            Headless::SetCursorPos(x, origin.y + 24);
+            Headless::AdvanceTime(20);
+            lefts.push_back(n.Pupil1->Left());
+        };
+        step(origin.x + 28);   // on the left eye's middle
+        step(origin.x - 500);  // far to the left
+        Headless::SetCursorAvailable(false);
+        step(origin.x + 900);
+        Headless::SetCursorAvailable(true);
+        step(origin.x + 900);  // far to the right
+        Headless::Click(*n.StartAgainButton);
+        step(origin.x - 500);
+        Headless::Click(*n.CancelButton);
+    };
+    TForm1& f = Start();
+    f.AddFace1Click(f.AddFace1);
+    ASSERT_EQ(lefts.size(), 5u);
+    EXPECT_LT(lefts[1], lefts[0]);
+    EXPECT_EQ(lefts[2], lefts[1]);
+    EXPECT_GT(lefts[3], lefts[0]);
+    EXPECT_EQ(lefts[4], lefts[3]);
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+}  // namespace
