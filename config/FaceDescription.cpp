@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "config/Saturate.h"
+#include "platform/Types.h"
 
 std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos) {
     constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
@@ -20,8 +20,8 @@ std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos) {
 }
 
 void DeriveEyes(const TSectionEyes& k, TFaceGeometry& g) {
-    g.LeftEyeX = Sat32(std::int64_t(k.CenterX) - k.Sep);
-    g.RightEyeX = Sat32(std::int64_t(k.CenterX) + k.Sep);
+    g.LeftEyeX = SaturateInt32(std::int64_t(k.CenterX) - k.Sep);
+    g.RightEyeX = SaturateInt32(std::int64_t(k.CenterX) + k.Sep);
     g.LeftEyeY = g.RightEyeY = k.CenterY;
     g.Dim = k.Dim;
     g.Dim2 = k.Dim2;
