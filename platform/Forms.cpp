@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/Menus.h"
 #include "platform/Native.h"
+#include "platform/ScopeGuard.h"
 
 void TNativeWindowDeleter::operator()(TNativeWindow* w) const { native::DestroyFormWindow(w); }
 
@@ -68,15 +69,11 @@ int TForm::ShowModal() {
     FModalResult = mrNone;
     FModal = true;
     // Whatever ends the modal loop, the form can be shown again afterwards.
-    struct TModalEnd {
-        TForm& form;
-        bool applicationShown;
-        ~TModalEnd() {
-            form.FModal = false;
-            form.Hide();
-            if (!applicationShown) native::HideApplicationWindow();
-        }
-    } end{*this, applicationShown};
+    const TScopeGuard end([&] {
+        FModal = false;
+        Hide();
+        if (!applicationShown) native::HideApplicationWindow();
+    });
     Show();
     native::RunModal(*this);
     return FModalResult;

@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/Picture.h"
+#include "platform/ScopeGuard.h"
 #include "window/Divo.h"
 
 namespace {
@@ -44,17 +45,12 @@ void TForm1::AddFace1Click(TObject*) {
     }
     if (FAddingFace) return;
     FAddingFace = true;
-    try {
-        OpenDialog1->Title = "Add a face from a picture";
-        OpenDialog1->Filter = "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All files (*.*)|*.*";
-        // The user's pictures first; afterwards the folder of the last picture chosen.
-        if (OpenDialog1->FileName.empty()) OpenDialog1->InitialDir = KnownPicturesFolder().value_or("");
-        if (OpenDialog1->Execute()) AddFaceFromPicture(OpenDialog1->FileName);
-    } catch (...) {
-        FAddingFace = false;
-        throw;
-    }
-    FAddingFace = false;
+    const TScopeGuard added([this] { FAddingFace = false; });
+    OpenDialog1->Title = "Add a face from a picture";
+    OpenDialog1->Filter = "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All files (*.*)|*.*";
+    // The user's pictures first; afterwards the folder of the last picture chosen.
+    if (OpenDialog1->FileName.empty()) OpenDialog1->InitialDir = KnownPicturesFolder().value_or("");
+    if (OpenDialog1->Execute()) AddFaceFromPicture(OpenDialog1->FileName);
 }
 
 bool TForm1::AddFaceFromPicture(const std::string& FileName) {
@@ -75,13 +71,10 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
     TNewFace face;
     {
         NewFaceForm1 = Create<TNewFaceForm>(this);
-        struct TFree {
-            TForm1& f;
-            ~TFree() {
-                f.FreeComponent(f.NewFaceForm1);
-                f.NewFaceForm1 = nullptr;
-            }
-        } free{*this};
+        const TScopeGuard free([this] {
+            FreeComponent(NewFaceForm1);
+            NewFaceForm1 = nullptr;
+        });
         NewFaceForm1->Prepare(picture.Picture, picture.Fill, picture.Outline.PiecesLeftOut,
                               CleanFaceName(Stem(FileName)));
         if (NewFaceForm1->ShowModal() != mrOk) return false;
