@@ -2,7 +2,8 @@
 """Fails when a file includes a header from a folder above its own.
 
 The calls go one way: app -> window -> (about, newface) -> (config, eyes, outline) ->
-platform -> one backend. Prints every offending #include line with its file and line number."""
+platform -> one backend; the installer's helper (tools) -> upgrade -> config. Prints every
+offending #include line with its file and line number."""
 import pathlib
 import re
 import sys
@@ -16,11 +17,12 @@ MAY_INCLUDE = {
     "about": {"platform"},
     "config": {"platform"},
     "eyes": {"config", "platform"},
+    "upgrade": {"config", "platform"},
     "outline": {"platform"},
     "platform": set(),
     "platform/win32": {"platform"},
     "platform/headless": {"platform"},
-    "tools": {"config", "eyes", "outline", "platform"},
+    "tools": {"config", "eyes", "outline", "upgrade", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -6,10 +6,10 @@
 #include <exception>
 #include <string>
 
-#include "config/Upgrade.h"
 #include "platform/Application.h"
 #include "platform/AutoStart.h"
 #include "platform/Exception.h"
+#include "upgrade/Upgrade.h"
 
 namespace {
 

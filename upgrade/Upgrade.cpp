@@ -1,7 +1,6 @@
-#include "config/Upgrade.h"
+#include "upgrade/Upgrade.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "config/Settings.h"
@@ -38,14 +37,7 @@ std::string Trim(const std::string& s) {
 }
 
 // As the settings file compares section names: case and surrounding blanks aside.
-bool SameName(const std::string& a, const std::string& b) {
-    const std::string x = Trim(a), y = Trim(b);
-    if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(x[i])) != std::tolower(static_cast<unsigned char>(y[i])))
-            return false;
-    return true;
-}
+bool SameName(const std::string& a, const std::string& b) { return IniText::SameName(a, b); }
 
 std::optional<std::string> HeaderName(const std::string& line) {
     const std::string s = Trim(line);

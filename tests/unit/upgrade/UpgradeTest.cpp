@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "config/Upgrade.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFiles.h"
 #include "platform/headless/Headless.h"
+#include "upgrade/Upgrade.h"
 
 namespace {
 
