@@ -3,9 +3,12 @@
 #include "config/Placement.h"
 #include "config/Settings.h"
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 #include "window/Divo.h"
 
-std::string FacePicturePath(std::int32_t Number) { return ".\\faces\\" + std::to_string(Number) + ".bmp"; }
+std::string FacePicturePath(std::int32_t Number) {
+    return JoinPath(JoinPath(".", "faces"), std::to_string(Number) + ".bmp");
+}
 
 bool TForm1::LoadFaceDescription(std::int32_t Number) {
     TIniFile ini(SettingsFile);

@@ -123,7 +123,7 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
         std::string message;  // part of the one message shown, empty for none
     } cases[] = {
         {"cancelled", [this] { user = [](TNewFaceForm& n) { Headless::Click(*n.CancelButton); }; }, ""},
-        {"the picture can't be written", [] { Headless::FailNextReplace("The disk is full", ".\\faces\\2.bmp"); },
+        {"the picture can't be written", [] { Headless::FailNextReplace("The disk is full", FacePicturePath(2)); },
          "The disk is full"},
         {"the settings can't be written", [] { Headless::FailNextReplace("The disk is full", SettingsFile); },
          "The disk is full"},

@@ -1,4 +1,5 @@
 #include "newface/FacePreview.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "tests/unit/Fixture.h"
 #include "tools/FaceCheck.h"
@@ -169,7 +170,7 @@ TEST_F(FaceWindowTest, AnInvalidPictureIsReportedAndTheFaceOnShowStays) {
     Headless::ClearLog();
     f.GuyClick(FaceItem(0));
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_NE(MessageBoxes()[0].find("faces\\0.bmp"), std::string::npos) << MessageBoxes()[0];
+    EXPECT_NE(MessageBoxes()[0].find(JoinPath("faces", "0.bmp")), std::string::npos) << MessageBoxes()[0];
     EXPECT_EQ(f.CurrentFace, 1);
     EXPECT_TRUE(FaceItem(1)->Checked());
     EXPECT_FALSE(FaceItem(0)->Checked());
