@@ -480,7 +480,7 @@ TEST_F(FaceWindowTest, APupilAsWideAsTheNumbersAllowReachesThePicturesEdge) {
         EXPECT_EQ(pupil->BoundsRect().Right, INT32_MAX);
         // One row high: its ellipse is that row, from the pupil's left edge on.
         for (std::int32_t x = pupil->Left(); x < 80; ++x) EXPECT_EQ(f.Surface().Pixel(x, pupil->Top()), clBlack) << x;
-        EXPECT_EQ(f.Surface().Pixel(79, pupil->Top() + 1), 0xFFE99Au);
+        EXPECT_EQ(f.Surface().Pixel(79, pupil->Top() + 1), f.Face->Picture.Bitmap().Pixel(79, pupil->Top() + 1));
     }
 }
 
