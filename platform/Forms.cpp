@@ -114,7 +114,6 @@ void TForm::Close() {
         Hide();
 }
 
-
 void TForm::MouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
     if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
 }
