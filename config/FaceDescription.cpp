@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "config/Saturate.h"
+#include "platform/Types.h"
 
 std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos) {
     constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
@@ -19,21 +19,31 @@ std::int32_t ReadNumber(const std::string& Text, std::int32_t& Pos) {
     return static_cast<std::int32_t>(value);
 }
 
+void DeriveEyes(const TSectionEyes& k, TFaceGeometry& g) {
+    g.LeftEyeX = SaturateInt32(std::int64_t(k.CenterX) - k.Sep);
+    g.RightEyeX = SaturateInt32(std::int64_t(k.CenterX) + k.Sep);
+    g.LeftEyeY = g.RightEyeY = k.CenterY;
+    g.Dim = k.Dim;
+    g.Dim2 = k.Dim2;
+    g.DimY = k.DimY;
+    g.PupW = k.PupW;
+    g.PupH = k.PupH;
+}
+
 bool ReadFaceDescription(TIniFile& ini, const std::string& section, TFaceGeometry& g) {
     if (!ini.SectionExists(section)) return false;
     g.NumRegs = std::min(ini.ReadInteger(section, "NumRegs", 1), MaxRegions);
     const std::string pointList = ini.ReadString(section, "PointList", "0,0");
-    const std::int32_t sep = ini.ReadInteger(section, "Sep", 6);
-    const std::int32_t centerX = ini.ReadInteger(section, "CenterX", 100);
-    g.LeftEyeX = Sat32(std::int64_t(centerX) - sep);
-    g.RightEyeX = Sat32(std::int64_t(centerX) + sep);
-    g.LeftEyeY = ini.ReadInteger(section, "CenterY", 100);
-    g.Dim = ini.ReadInteger(section, "Dim", 10);
-    g.Dim2 = ini.ReadInteger(section, "Dim2", 3);
-    g.DimY = ini.ReadInteger(section, "DimY", 6);
-    g.PupW = ini.ReadInteger(section, "PupW", 3);
-    g.PupH = ini.ReadInteger(section, "PupH", 3);
-    g.RightEyeY = g.LeftEyeY;
+    TSectionEyes eyes;
+    eyes.Sep = ini.ReadInteger(section, "Sep", eyes.Sep);
+    eyes.CenterX = ini.ReadInteger(section, "CenterX", eyes.CenterX);
+    eyes.CenterY = ini.ReadInteger(section, "CenterY", eyes.CenterY);
+    eyes.Dim = ini.ReadInteger(section, "Dim", eyes.Dim);
+    eyes.Dim2 = ini.ReadInteger(section, "Dim2", eyes.Dim2);
+    eyes.DimY = ini.ReadInteger(section, "DimY", eyes.DimY);
+    eyes.PupW = ini.ReadInteger(section, "PupW", eyes.PupW);
+    eyes.PupH = ini.ReadInteger(section, "PupH", eyes.PupH);
+    DeriveEyes(eyes, g);
     g.HasExpressions = ini.ReadInteger(section, "Expr", 1) == 1;
     g.EyeW = ini.ReadInteger(section, "EyeW", 0);
     g.EyeH = ini.ReadInteger(section, "EyeH", 0);

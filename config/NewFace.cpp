@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/FaceDescription.h"
 #include "config/Settings.h"
 
 namespace {
@@ -68,14 +69,7 @@ void PlaceEyes(TPoint First, TPoint Second, TNewFace& f) {
 
 TFaceGeometry EyesOf(const TNewFace& f) {
     TFaceGeometry g;
-    g.LeftEyeX = f.CenterX - f.Sep;
-    g.RightEyeX = f.CenterX + f.Sep;
-    g.LeftEyeY = g.RightEyeY = f.CenterY;
-    g.Dim = f.Dim;
-    g.Dim2 = f.Dim2;
-    g.DimY = f.DimY;
-    g.PupW = f.PupW;
-    g.PupH = f.PupH;
+    DeriveEyes({f.CenterX, f.CenterY, f.Sep, f.Dim, f.Dim2, f.DimY, f.PupW, f.PupH}, g);
     return g;
 }
 

@@ -1,17 +1,17 @@
 #include "eyes/Expressions.h"
 
-#include "config/Saturate.h"
+#include "platform/Types.h"
 
 TOverlayLayout LayOutOverlays(const TFaceGeometry& g, std::int32_t FaceNumber) {
     const std::int64_t x = g.LeftEyeX, y = g.LeftEyeY, rx = g.RightEyeX;
     TOverlayLayout l;
-    l.Mouth1 = {Sat32(x - 3), Sat32(y + 28)};
-    l.Mouth2 = {Sat32(x - 5), Sat32(std::int64_t(l.Mouth1.y) - 1)};
-    l.Mouth3 = {Sat32(x - 3), Sat32(std::int64_t(l.Mouth1.y) + 2)};
-    l.Leye = {Sat32(x - 19), Sat32(y + 4)};
-    l.Reye = {Sat32(rx + 19), Sat32(y + 4)};
-    l.Elbow2 = {Sat32(rx + 7), Sat32(y - 11 + FaceNumber / 2)};
-    l.Elbow1 = {Sat32(std::int64_t(l.Elbow2.x) - 37), l.Elbow2.y};
+    l.Mouth1 = {SaturateInt32(x - 3), SaturateInt32(y + 28)};
+    l.Mouth2 = {SaturateInt32(x - 5), SaturateInt32(std::int64_t(l.Mouth1.y) - 1)};
+    l.Mouth3 = {SaturateInt32(x - 3), SaturateInt32(std::int64_t(l.Mouth1.y) + 2)};
+    l.Leye = {SaturateInt32(x - 19), SaturateInt32(y + 4)};
+    l.Reye = {SaturateInt32(rx + 19), SaturateInt32(y + 4)};
+    l.Elbow2 = {SaturateInt32(rx + 7), SaturateInt32(y - 11 + FaceNumber / 2)};
+    l.Elbow1 = {SaturateInt32(std::int64_t(l.Elbow2.x) - 37), l.Elbow2.y};
     return l;
 }
 

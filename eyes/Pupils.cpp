@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "config/Saturate.h"
+#include "platform/Types.h"
 
 namespace {
 // An integer times a single-precision value, formed exactly, truncated toward zero.
@@ -31,15 +31,15 @@ TPupilPlacement PlacePupils(std::int32_t CursorX, std::int32_t CursorY, std::int
 
     const std::int64_t V = std::min<std::int64_t>(std::llabs(dy), g.DimY);
     TPupilPlacement p;
-    p.Top1 = Sat32(std::int64_t(g.LeftEyeY) - TruncProduct(V, sL) + 7);
-    p.Top2 = Sat32(std::int64_t(g.RightEyeY) - TruncProduct(V, sR) + 7);
+    p.Top1 = SaturateInt32(std::int64_t(g.LeftEyeY) - TruncProduct(V, sL) + 7);
+    p.Top2 = SaturateInt32(std::int64_t(g.RightEyeY) - TruncProduct(V, sR) + 7);
 
     std::int64_t HL = std::min<std::int64_t>(std::llabs(dxL), g.Dim);
     if (dxL > 0 && HL == g.Dim) HL = g.Dim2;
-    p.Left1 = Sat32(std::int64_t(g.LeftEyeX) + TruncProduct(HL, cL));
+    p.Left1 = SaturateInt32(std::int64_t(g.LeftEyeX) + TruncProduct(HL, cL));
 
     std::int64_t HR = std::min<std::int64_t>(std::llabs(dxR), g.Dim);
     if (dxR < 0 && HR == g.Dim) HR = g.Dim2;
-    p.Left2 = Sat32(std::int64_t(g.RightEyeX) + TruncProduct(HR, cR));
+    p.Left2 = SaturateInt32(std::int64_t(g.RightEyeX) + TruncProduct(HR, cR));
     return p;
 }

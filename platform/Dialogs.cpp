@@ -1,32 +1,12 @@
 #include "platform/Dialogs.h"
 
 #include <optional>
-#include <utility>
 
 #include "platform/Exception.h"
 #include "platform/Native.h"
+#include "platform/ScopeGuard.h"
 
 namespace {
-
-// The process's working folder, put back as it was: the program finds its settings file there.
-class TWorkingFolderKeeper {
-public:
-    TWorkingFolderKeeper() : FFolder(native::WorkingFolder()) {}
-    ~TWorkingFolderKeeper() {
-        if (FFolder.empty()) return;
-        try {
-            native::SetWorkingFolder(FFolder);
-        } catch (...) {  // already failing: the first error is the one to report
-        }
-    }
-    TWorkingFolderKeeper(const TWorkingFolderKeeper&) = delete;
-    TWorkingFolderKeeper& operator=(const TWorkingFolderKeeper&) = delete;
-    // On the way out without an error, a failure to go back is reported.
-    void Restore() { native::SetWorkingFolder(std::exchange(FFolder, std::string())); }
-
-private:
-    std::string FFolder;
-};
 
 // Descriptions and patterns alternate, none of them empty.
 void CheckFilter(const std::string& filter) {
@@ -49,9 +29,19 @@ void CheckFilter(const std::string& filter) {
 
 bool TOpenDialog::Execute() {
     CheckFilter(Filter);
-    TWorkingFolderKeeper folder;
+    // The process's working folder, put back as it was: the program finds its settings file there.
+    const std::string folder = native::WorkingFolder();
+    TScopeGuard putBack([&] {
+        if (folder.empty()) return;
+        try {
+            native::SetWorkingFolder(folder);
+        } catch (...) {  // already failing: the first error is the one to report
+        }
+    });
     const std::optional<std::string> chosen = native::ExecuteOpenDialog(*this);
-    folder.Restore();
+    // On the way out without an error, a failure to go back is reported.
+    putBack.Release();
+    native::SetWorkingFolder(folder);
     if (!chosen) return false;
     FileName = *chosen;
     return true;

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-// Paths are the system's own: "\" separates folders on every backend.
+// Paths are the system's own: PathDelim separates folders ("\" on Windows).
+extern const char PathDelim;
+// Name inside the folder Dir: "." and "faces" give ".\faces" on Windows.
+inline std::string JoinPath(const std::string& Dir, const std::string& Name) { return Dir + PathDelim + Name; }
+
 bool FileExists(const std::string& FileName);  // a folder of that name does not count
 bool DeleteFile(const std::string& FileName);
 // The system's text for why the last failed file call of this thread failed (a DeleteFile).

@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/Menus.h"
 #include "platform/Native.h"
+#include "platform/ScopeGuard.h"
 
 void TNativeWindowDeleter::operator()(TNativeWindow* w) const { native::DestroyFormWindow(w); }
 
@@ -69,15 +70,11 @@ int TForm::ShowModal() {
     FModalResult = mrNone;
     FModal = true;
     // Whatever ends the modal loop, the form can be shown again afterwards.
-    struct TModalEnd {
-        TForm& form;
-        bool applicationShown;
-        ~TModalEnd() {
-            form.FModal = false;
-            form.Hide();
-            if (!applicationShown) native::HideApplicationWindow();
-        }
-    } end{*this, applicationShown};
+    const TScopeGuard end([&] {
+        FModal = false;
+        Hide();
+        if (!applicationShown) native::HideApplicationWindow();
+    });
     Show();
     native::RunModal(*this);
     return FModalResult;
@@ -117,7 +114,6 @@ void TForm::Close() {
     else
         Hide();
 }
-
 
 void TForm::MouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
     if (OnMouseUp) OnMouseUp(this, button, shift, x, y);

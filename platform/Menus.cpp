@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Native.h"
+#include "platform/ScopeGuard.h"
 
 void TMenuItem::SetChecked(bool v) {
     FChecked = v;
@@ -39,12 +40,9 @@ void TPopupMenu::Popup(std::int32_t X, std::int32_t Y) {
     if (FShowing) return;
     FShowing = true;
     TMenuItem* chosen = nullptr;
-    try {
+    {
+        const TScopeGuard shown([this] { FShowing = false; });
         chosen = native::TrackPopupMenu(*this, X, Y);
-    } catch (...) {
-        FShowing = false;
-        throw;
     }
-    FShowing = false;
     if (chosen) chosen->Click();
 }

@@ -8,7 +8,6 @@
 
 #include "config/FaceDescription.h"
 #include "config/FaceOutline.h"
-#include "config/Saturate.h"
 #include "config/Settings.h"
 #include "eyes/Blink.h"
 #include "eyes/Expressions.h"
@@ -19,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PixelMask.h"
 #include "platform/Surface.h"
+#include "platform/Types.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ double Disagreement(const TBitmap& pic, const TPixelMask& outline) {
 // Where an eye's pupil rests, its middle: the centre of the eye's white and of its lid.
 TPoint Middle(const TFaceGeometry& g, int eye) {
     const std::int64_t x = eye == 0 ? g.LeftEyeX : g.RightEyeX, y = eye == 0 ? g.LeftEyeY : g.RightEyeY;
-    return {Sat32(x + g.PupW / 2), Sat32(y + 7 + g.PupH / 2)};
+    return {SaturateInt32(x + g.PupW / 2), SaturateInt32(y + 7 + g.PupH / 2)};
 }
 
 // The pixels of the colour at an eye's middle joined to it side by side: the eye's white.
@@ -93,7 +93,7 @@ int PupilEscapes(const TFaceGeometry& g, const TPixelMask (&whites)[2]) {
 // Each pupil's distance between a cursor far to the left and one far to the right at eye
 // height, over its eye's width (EyeW when given, else its white's): the lesser eye's share.
 double PupilTravel(const TFaceGeometry& g, const TPixelMask (&whites)[2]) {
-    const std::int32_t left = 400, top = 300, y = Sat32(std::int64_t(top) + g.LeftEyeY);
+    const std::int32_t left = 400, top = 300, y = SaturateInt32(std::int64_t(top) + g.LeftEyeY);
     const TPupilPlacement far[2] = {PlacePupils(std::numeric_limits<std::int32_t>::min(), y, left, top, g),
                                     PlacePupils(std::numeric_limits<std::int32_t>::max(), y, left, top, g)};
     double least = std::numeric_limits<double>::infinity();
@@ -183,7 +183,7 @@ bool Draws(const TOverlay& o, TPoint at, std::int32_t x, std::int32_t y) {
 // Where an overlay placed at `at` has its bottom-left pixel: the program paints an opaque
 // overlay's background in the face's colour there.
 TPoint Corner(const TOverlay& o, TPoint at) {
-    return {at.x, Sat32(std::int64_t(at.y) + o.Picture.Bitmap().Height - 1)};
+    return {at.x, SaturateInt32(std::int64_t(at.y) + o.Picture.Bitmap().Height - 1)};
 }
 
 std::optional<std::uint32_t> FaceColour(const TBitmap& pic, TPoint p) {

@@ -3,7 +3,7 @@
 Windows.
 
 The calls go one way: app -> window -> (about, newface) -> (config, eyes, outline) -> platform ->
-one backend. The backends are the folders of platform/; each is private to itself, to its own
+one backend; the installer's helper (tools) -> upgrade -> config. The backends are the folders of platform/; each is private to itself, to its own
 tests (tests/<backend>) and to the programs that link it (a folder whose CMakeLists.txt says
 divo_use_backend(<target> <backend>)). Portable code is every C++ file outside the backends and
 their tests; it names no Windows message, constant, record or call, and joins no path with a

@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/Picture.h"
+#include "platform/ScopeGuard.h"
 #include "window/Divo.h"
 
 namespace {
@@ -44,17 +45,12 @@ void TForm1::AddFace1Click(TObject*) {
     }
     if (FAddingFace) return;
     FAddingFace = true;
-    try {
-        OpenDialog1->Title = "Add a face from a picture";
-        OpenDialog1->Filter = "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All files (*.*)|*.*";
-        // The user's pictures first; afterwards the folder of the last picture chosen.
-        if (OpenDialog1->FileName.empty()) OpenDialog1->InitialDir = KnownPicturesFolder().value_or("");
-        if (OpenDialog1->Execute()) AddFaceFromPicture(OpenDialog1->FileName);
-    } catch (...) {
-        FAddingFace = false;
-        throw;
-    }
-    FAddingFace = false;
+    const TScopeGuard added([this] { FAddingFace = false; });
+    OpenDialog1->Title = "Add a face from a picture";
+    OpenDialog1->Filter = "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All files (*.*)|*.*";
+    // The user's pictures first; afterwards the folder of the last picture chosen.
+    if (OpenDialog1->FileName.empty()) OpenDialog1->InitialDir = KnownPicturesFolder().value_or("");
+    if (OpenDialog1->Execute()) AddFaceFromPicture(OpenDialog1->FileName);
 }
 
 bool TForm1::AddFaceFromPicture(const std::string& FileName) {
@@ -75,23 +71,17 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
     TNewFace face;
     {
         NewFaceForm1 = Create<TNewFaceForm>(this);
-        struct TFree {
-            TForm1& f;
-            ~TFree() {
-                f.FreeComponent(f.NewFaceForm1);
-                f.NewFaceForm1 = nullptr;
-            }
-        } free{*this};
+        const TScopeGuard free([this] {
+            FreeComponent(NewFaceForm1);
+            NewFaceForm1 = nullptr;
+        });
         NewFaceForm1->Prepare(picture.Picture, picture.Fill, picture.Outline.PiecesLeftOut,
                               CleanFaceName(Stem(FileName)));
         if (NewFaceForm1->ShowModal() != mrOk) return false;
         face = NewFaceForm1->Chosen();
     }
     face.Name = UniqueFaceName(CleanFaceName(face.Name), [&](const std::string& name) {
-        if (SameFaceName(name, SettingsSection) || ini.SectionExists(name)) return true;
-        for (int i = 0; i < NamesList->Lines.Count(); ++i)
-            if (SameFaceName(NamesList->Lines[i], name)) return true;
-        return false;
+        return SameFaceName(name, SettingsSection) || ini.SectionExists(name) || Catalogue.Find(name) >= 0;
     });
     face.Outline = picture.Outline.Polygons;
     return SaveNewFace(ini, KeyedFacePicture(picture), face);
@@ -99,7 +89,7 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
 
 // The picture first, then the settings file; if that fails the picture goes again.
 bool TForm1::SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& NewFace) {
-    const std::int32_t number = FaceCount;
+    const std::int32_t number = Catalogue.Count();
     const std::string path = FacePicturePath(number);
     if (FileExists(path)) {
         ShowMessage("Can't add the face: " + path + " is there already and belongs to no face in " + SettingsFile +
@@ -120,9 +110,8 @@ bool TForm1::SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& 
         ShowMessage(e.Message());
         return false;
     }
-    NamesList->Lines.Add(NewFace.Name);
-    FaceCount = NamesList->Lines.Count();
-    AddFaceItem(number, Ini);
+    Catalogue.Add(NewFace.Name);
+    ShowFaceItems(number, Ini);
     Select1->Items(number)->SetChecked(true);
     SelectFace(number);
     return true;
@@ -135,8 +124,8 @@ void TForm1::RemoveFace1Click(TObject*) {
 
 bool TForm1::RemoveFace(std::int32_t Number) {
     TIniFile ini(SettingsFile);
-    if (Number <= 0 || Number >= FaceCount || !SettingsReadable(ini)) return false;
-    const std::string name = NamesList->Lines[Number];
+    if (Number <= 0 || Number >= Catalogue.Count() || !SettingsReadable(ini)) return false;
+    const std::string name = Catalogue.Name(Number);
     if (ini.ReadInteger(name, AddedKey, 0) != 1) return false;
     const std::string path = FacePicturePath(Number);
     if (Application->MessageBox(
@@ -161,47 +150,43 @@ bool TForm1::RemoveFace(std::int32_t Number) {
         return false;
     }
     // The pictures after it move down one, in step with the names.
-    for (std::int32_t i = Number + 1; i < FaceCount; ++i)
+    for (std::int32_t i = Number + 1; i < Catalogue.Count(); ++i)
         if (!RenameFile(FacePicturePath(i), FacePicturePath(i - 1)))
             ShowMessage("Can't rename " + FacePicturePath(i) + " to " + FacePicturePath(i - 1) + ": " +
                         LastSystemErrorText());
     if (hadPicture) DeleteFile(aside);
-    RemoveFaceItem(Number);
+    Catalogue.Remove(Number);
+    TIniFile after(SettingsFile);
+    ShowFaceItems(Number, after);
     Select1->Items(0)->SetChecked(true);
     SelectFace(0);
     return true;
 }
 
-void TForm1::AddFaceItem(std::int32_t Number, TIniFile& Ini) {
-    TMenuItem* item = Create<TMenuItem>(Select1);
-    item->Caption = NamesList->Lines[Number];
-    item->Bitmap = PreviewOf(Ini, item->Caption, Number);
-    item->RadioItem = true;
-    item->GroupIndex = 0;
-    item->Tag = Number;
-    item->OnClick = [this](TObject* s) { GuyClick(s); };
-    Select1->Insert(Number, item);
-}
-
-void TForm1::RemoveFaceItem(std::int32_t Number) {
-    std::vector<std::string> names;
-    for (int i = 0; i < NamesList->Lines.Count(); ++i)
-        if (i != Number) names.push_back(NamesList->Lines[i]);
-    NamesList->Lines.Clear();
-    for (const std::string& n : names) NamesList->Lines.Add(n);
-    FaceCount = NamesList->Lines.Count();
-    TIniFile ini(SettingsFile);
-    for (std::int32_t i = Number; i < FaceCount; ++i) {
-        Select1->Items(i)->Caption = NamesList->Lines[i];
-        Select1->Items(i)->Bitmap = PreviewOf(ini, NamesList->Lines[i], i);
+void TForm1::ShowFaceItems(std::int32_t From, TIniFile& Ini) {
+    const std::int32_t count = Catalogue.Count();
+    // The faces come first, before the separator.
+    while (Select1->IndexOf(N2) > count) Select1->FreeComponent(Select1->Items(Select1->IndexOf(N2) - 1));
+    for (std::int32_t i = From; i < count; ++i) {
+        TMenuItem* item = i < Select1->IndexOf(N2) ? Select1->Items(i) : nullptr;
+        if (!item) {
+            item = Create<TMenuItem>(Select1);
+            item->RadioItem = true;
+            item->GroupIndex = 0;
+            item->Tag = i;
+            item->OnClick = [this](TObject* s) { GuyClick(s); };
+            Select1->Insert(i, item);
+        }
+        item->Caption = Catalogue.Name(i);
+        item->Bitmap = PreviewOf(Ini, item->Caption, i);
     }
-    Select1->FreeComponent(Select1->Items(FaceCount));
 }
 
 void TForm1::UpdateRemoveItem() {
     TIniFile ini(SettingsFile);
-    const bool added = CurrentFace > 0 && CurrentFace < FaceCount && SettingsState != TIniFileState::Unreadable &&
-                       ini.ReadInteger(NamesList->Lines[CurrentFace], AddedKey, 0) == 1;
+    const bool added = CurrentFace > 0 && CurrentFace < Catalogue.Count() &&
+                       SettingsState != TIniFileState::Unreadable &&
+                       ini.ReadInteger(Catalogue.Name(CurrentFace), AddedKey, 0) == 1;
     RemoveFace1->Visible = added;
-    if (added) RemoveFace1->Caption = "&Remove " + NamesList->Lines[CurrentFace] + "...";
+    if (added) RemoveFace1->Caption = "&Remove " + Catalogue.Name(CurrentFace) + "...";
 }

@@ -77,10 +77,6 @@ void TForm1::CreateControls(const TMouseEvent& mouseDown) {
         overlay->Hide();
         overlay->Picture.LoadFromResourceName(overlay->Name);
     }
-    NamesList = Create<TMemo>(this);
-    NamesList->Name = "NamesList";
-    NamesList->WordWrap = false;
-    NamesList->Hide();
 }
 
 void TForm1::CreateTimersAndMenu() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/FaceCatalogue.h"
 #include "config/FaceGeometry.h"
 #include "config/NewFace.h"
 #include "platform/Application.h"
@@ -40,18 +41,17 @@ public:
 
     // Controls, back to front.
     TImage* Face;
-    TImage* Elbow2;    // right brow, raised (the wry expression)
-    TImage* Mouth1;    // open laughing mouth (with the creases beside the eyes)
-    TImage* Mouth2;    // grin with teeth
-    TImage* Mouth3;    // wry mouth, a crooked line (with the raised brows)
-    TImage* Elbow1;    // left brow, raised
-    TShape* Pupil1;    // the left eye's pupil
-    TShape* Pupil2;    // the right eye's pupil
-    TImage* Reye;      // crease beside the right eye
-    TImage* Leye;      // crease beside the left eye
-    TEyeLid* Lid1;     // the left eye's lid, shown while the face blinks
-    TEyeLid* Lid2;     // the right eye's
-    TMemo* NamesList;  // hidden: the face catalogue, one name a line
+    TImage* Elbow2;  // right brow, raised (the wry expression)
+    TImage* Mouth1;  // open laughing mouth (with the creases beside the eyes)
+    TImage* Mouth2;  // grin with teeth
+    TImage* Mouth3;  // wry mouth, a crooked line (with the raised brows)
+    TImage* Elbow1;  // left brow, raised
+    TShape* Pupil1;  // the left eye's pupil
+    TShape* Pupil2;  // the right eye's pupil
+    TImage* Reye;    // crease beside the right eye
+    TImage* Leye;    // crease beside the left eye
+    TEyeLid* Lid1;   // the left eye's lid, shown while the face blinks
+    TEyeLid* Lid2;   // the right eye's
 
     TTimer* MoveTimer;     // move mode: the face follows the cursor
     TDeadline* FaceClock;  // the next expression or lid step, whichever comes first
@@ -73,8 +73,8 @@ public:
 
     // State.
     std::int32_t CurrentFace = 1;  // the face on show, counted from 0 in the catalogue (Guy)
-    std::int32_t FaceCount = 0;
-    std::int32_t X = 0, Y = 0;  // the position read from the settings file
+    TFaceCatalogue Catalogue;      // the faces, as the Select menu lists them
+    std::int32_t X = 0, Y = 0;     // the position read from the settings file
     TFaceGeometry FaceGeometry;
     std::int32_t ExpressionTicks = 1;  // 20 ms ticks the current expression lasts
     std::uint64_t ExpressionDue = 0;   // when the next expression comes, in MonotonicNow's ms
@@ -104,8 +104,9 @@ public:
     void RemoveFace1Click(TObject* Sender);
     bool AddFaceFromPicture(const std::string& FileName);
     bool RemoveFace(std::int32_t Number);
-    // The face's radio item with its preview, read from Ini's face section.
-    void AddFaceItem(std::int32_t Number, TIniFile& Ini);
+    // The Select menu's faces from From on as the catalogue lists them, each a radio item with
+    // its preview read from Ini's face section.
+    void ShowFaceItems(std::int32_t From, TIniFile& Ini);
     void UpdateRemoveItem();
     // Pupils and expressions (Tracking.cpp).
     // The cursor moved: the pupils look at it, and a drag follows it.
@@ -161,7 +162,6 @@ public:
 private:
     bool SettingsReadable(TIniFile& Ini);
     bool SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& NewFace);
-    void RemoveFaceItem(std::int32_t Number);
     bool FAddingFace = false;
     void ShowFirstFaceThatLoads();
     void KeepOnScreenNow();

@@ -3,13 +3,16 @@
 #include "config/Placement.h"
 #include "config/Settings.h"
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 #include "window/Divo.h"
 
-std::string FacePicturePath(std::int32_t Number) { return ".\\faces\\" + std::to_string(Number) + ".bmp"; }
+std::string FacePicturePath(std::int32_t Number) {
+    return JoinPath(JoinPath(".", "faces"), std::to_string(Number) + ".bmp");
+}
 
 bool TForm1::LoadFaceDescription(std::int32_t Number) {
     TIniFile ini(SettingsFile);
-    if (!ReadFaceDescription(ini, NamesList->Lines[Number], FaceGeometry)) {
+    if (!ReadFaceDescription(ini, Catalogue.Name(Number), FaceGeometry)) {
         // A settings file that could not be read was reported already: its faces are unknown, not missing.
         if (SettingsState != TIniFileState::Unreadable)
             Application->MessageBox("Can't load selected face.\nPlease re-install the program.", FatalCaption);

@@ -15,9 +15,9 @@ void TForm1::LoadSettings() {
         Application->Terminate();
     }
     LoadNames(ini);
-    FaceCount = NamesList->Lines.Count();
 
-    const TSavedPlace place = ReadSavedPlace(ini, FaceCount, CurrentFace, Screen->Width(), Screen->DesktopRect());
+    const TSavedPlace place =
+        ReadSavedPlace(ini, Catalogue.Count(), CurrentFace, Screen->Width(), Screen->DesktopRect());
     CurrentFace = place.Guy;
     X = place.X;
     Y = place.Y;
@@ -32,7 +32,7 @@ void TForm1::LoadNames(TIniFile& Ini) {
         Application->MessageBox(problem, FatalCaption);
         Application->Terminate();
     }
-    for (const std::string& name : catalogue.Names) NamesList->Lines.Add(name);
+    for (const std::string& name : catalogue.Names) Catalogue.Add(name);
 }
 
 // The system's own texts end with a full stop, ours don't.

@@ -22,10 +22,8 @@ void TForm1::FormCreate(TObject*) {
     LoadSettings();
 
     TIniFile ini(SettingsFile);  // read once for every face's preview
-    for (std::int32_t i = 0; i < FaceCount; ++i) {
-        AddFaceItem(i, ini);
-        Select1->Items(i)->SetChecked(i == CurrentFace);
-    }
+    ShowFaceItems(0, ini);
+    for (std::int32_t i = 0; i < Catalogue.Count(); ++i) Select1->Items(i)->SetChecked(i == CurrentFace);
 
     SetLeft(X);
     SetTop(Y);
@@ -41,7 +39,7 @@ void TForm1::FormCreate(TObject*) {
 // Only a face that loaded is ever saved as the one to start with.
 void TForm1::ShowFirstFaceThatLoads() {
     const std::int32_t broken = CurrentFace;
-    for (std::int32_t i = 0; i < FaceCount; ++i) {
+    for (std::int32_t i = 0; i < Catalogue.Count(); ++i) {
         if (i == broken) continue;
         if (SelectFace(i)) {
             Select1->Items(i)->SetChecked(true);

@@ -25,6 +25,9 @@ fs::path Local(const std::string& name) {
 }
 }  // namespace
 
+// The host's own, so that what the program names is what a test finds on disk.
+extern const char PathDelim = '/';
+
 bool FileExists(const std::string& FileName) {
     std::error_code ec;
     return fs::is_regular_file(Local(FileName), ec);

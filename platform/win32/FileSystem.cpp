@@ -10,6 +10,8 @@
 #include "platform/Native.h"
 #include "platform/win32/Backend.h"
 
+extern const char PathDelim = '\\';
+
 bool FileExists(const std::string& FileName) {
     const DWORD attributes = ::GetFileAttributesA(FileName.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

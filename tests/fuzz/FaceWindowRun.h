@@ -78,7 +78,7 @@ inline TShown StartAndExit(const std::string& ini, const std::vector<TPoint>& cu
         Headless::AdvanceTime(20);
     }
     for (const int face : switches) {
-        if (app.Terminated() || face >= form->FaceCount) break;
+        if (app.Terminated() || face >= form->Catalogue.Count()) break;
         form->GuyClick(form->Select1->Items(face));
         Headless::AdvanceTime(60);
     }

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "config/FaceDescription.h"
+#include "config/Settings.h"
 #include "platform/Bmp.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFiles.h"
 #include "platform/headless/Headless.h"
 #include "window/Divo.h"
 
@@ -35,13 +38,37 @@ protected:
 
     void Ini(const std::string& text) const { folder.Write("glimsy.ini", text); }
     std::string ReadIni() const { return folder.Read("glimsy.ini"); }
-    // A face picture of one colour with a darker square where the eyes are.
+    // A face picture of one colour with a darker patch where each eye is: the box its pupil
+    // travels in, as the face's section in the settings file written so far gives it.
     void Picture(int number, std::int32_t w, std::int32_t h, std::uint32_t colour = 0xFFE99A) const {
         TBitmap b;
         b.Width = w;
         b.Height = h;
         b.Pixels.assign(size_t(w) * size_t(h), colour);
+        for (const TRect& eye : EyePatches(number)) {
+            const TRect inside = eye.Intersect({0, 0, w, h});
+            for (std::int32_t y = inside.Top; y < inside.Bottom; ++y)
+                for (std::int32_t x = inside.Left; x < inside.Right; ++x)
+                    b.Pixels[size_t(y) * size_t(w) + size_t(x)] = EyeColour(colour);
+        }
         folder.Write("faces/" + std::to_string(number) + ".bmp", EncodeBmp24(b));
+    }
+    static constexpr TColor EyeColour(TColor skin) { return (skin >> 1) & 0x7F7F7F; }
+    // Where the pupils of face number travel: none when the settings file does not describe it.
+    static std::vector<TRect> EyePatches(int number) {
+        if (!FileExists(SettingsFile)) return {};
+        TIniFile ini(SettingsFile);
+        const std::vector<std::string> names = ReadCatalogue(ini).Names;
+        TFaceGeometry g;
+        if (number < 0 || size_t(number) >= names.size() || !ReadFaceDescription(ini, names[size_t(number)], g))
+            return {};
+        std::vector<TRect> eyes;
+        for (const std::int32_t x : {g.LeftEyeX, g.RightEyeX}) {
+            const std::int64_t top = std::int64_t(g.LeftEyeY) + 7;
+            eyes.push_back({SaturateInt32(std::int64_t(x) - g.Dim), SaturateInt32(top - g.DimY),
+                            SaturateInt32(std::int64_t(x) + g.PupW + g.Dim), SaturateInt32(top + g.PupH + g.DimY)});
+        }
+        return eyes;
     }
     static std::vector<std::string> Log() { return Headless::Log(); }
     static std::vector<std::string> MessageBoxes() {

@@ -6,10 +6,11 @@
 #include <exception>
 #include <string>
 
-#include "config/Upgrade.h"
 #include "platform/Application.h"
 #include "platform/AutoStart.h"
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "upgrade/Upgrade.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int RemoveStartupLink(const std::string& installed) {
     TApplication app;
     app.Initialize();
     const std::string program = autoStart.Target().Program;
-    if (!SamePath(program, installed + "\\divo.exe")) {
+    if (!SamePath(program, JoinPath(installed, "divo.exe"))) {
         std::printf("The auto-start shortcut %s starts %s, another copy: kept.\n", path.c_str(), program.c_str());
         return 0;
     }

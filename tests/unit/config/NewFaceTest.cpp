@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <tuple>
+
 #include "config/FaceDescription.h"
 #include "config/NewFace.h"
 #include "config/Settings.h"
@@ -84,6 +87,38 @@ TEST(NewFace, TheSectionReadsBackWithThePupilsInTheClickedEyes) {
         EXPECT_LE(std::abs(p.Left1 + g.PupW / 2 - 15), g.Dim + 1) << cursor.x << "," << cursor.y;
         EXPECT_LE(std::abs(p.Left2 + g.PupW / 2 - 45), g.Dim + 1);
         EXPECT_LE(std::abs(p.Top1 + g.PupH / 2 - 21), g.DimY + 1);
+    }
+}
+
+// The New face window's pupils and the face window's come from the same numbers, at the
+// ends of 32 bits too.
+TEST(NewFace, TheWindowsEyesAreTheReadersEyes) {
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max(),
+                           Min = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t centerX, centerY, sep;
+    } cases[] = {{40, 35, 18}, {Max, 5, 10}, {Min, 5, 10}, {3, Max, Max}, {-3, Min, Min}};
+    for (const auto& c : cases) {
+        Headless::Reset();
+        Headless::TTempFolder folder;
+        TNewFace f;
+        f.Name = "Mine";
+        f.Outline = {{{0, 0}, {60, 0}, {60, 50}}};
+        SuggestPupils(30, f);
+        f.CenterX = c.centerX;
+        f.CenterY = c.centerY;
+        f.Sep = c.sep;
+        folder.Write("glimsy.ini", IniText::Apply("", AddFaceChanges("", f)));
+        TIniFile ini(SettingsFile);
+        TFaceGeometry read;
+        ASSERT_TRUE(ReadFaceDescription(ini, "Mine", read));
+        const TFaceGeometry shown = EyesOf(f);
+        EXPECT_EQ(shown.LeftEyeX, read.LeftEyeX) << c.centerX << " " << c.sep;
+        EXPECT_EQ(shown.RightEyeX, read.RightEyeX) << c.centerX << " " << c.sep;
+        EXPECT_EQ(shown.LeftEyeY, read.LeftEyeY);
+        EXPECT_EQ(shown.RightEyeY, read.RightEyeY);
+        EXPECT_EQ(std::tie(shown.Dim, shown.Dim2, shown.DimY, shown.PupW, shown.PupH),
+                  std::tie(read.Dim, read.Dim2, read.DimY, read.PupW, read.PupH));
     }
 }
 

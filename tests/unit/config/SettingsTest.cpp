@@ -62,10 +62,11 @@ TEST_F(SettingsTest, CatalogueKeepsNamesAsSplit) {
     Ini("[Settings]\nNames=Oval, Tall,,Wide,\n");
     TForm1& f = Bare();
     f.LoadSettings();
-    ASSERT_EQ(f.FaceCount, 4);
-    EXPECT_EQ(f.NamesList->Lines[1], " Tall");
-    EXPECT_EQ(f.NamesList->Lines[2], "");
-    EXPECT_FALSE(f.NamesList->Visible());
+    ASSERT_EQ(f.Catalogue.Count(), 4);
+    EXPECT_EQ(f.Catalogue.Name(1), " Tall");
+    EXPECT_EQ(f.Catalogue.Name(2), "");
+    // The catalogue is a value of the form, not a control on the face.
+    for (int i = 0; i < f.ComponentCount(); ++i) EXPECT_EQ(dynamic_cast<TMemo*>(f.Components(i)), nullptr);
 }
 
 TEST_F(SettingsTest, APositionOnASecondMonitorIsKept) {
@@ -81,8 +82,8 @@ TEST_F(SettingsTest, MissingFileReportsThenGoesOnWithDefaults) {
     TForm1& f = Bare();
     f.LoadSettings();
     EXPECT_EQ(Log(), (std::vector<std::string>{"MessageBox " + CorruptMessage, "Terminate"}));
-    ASSERT_EQ(f.FaceCount, 1);
-    EXPECT_EQ(f.NamesList->Lines[0], "error");
+    ASSERT_EQ(f.Catalogue.Count(), 1);
+    EXPECT_EQ(f.Catalogue.Name(0), "error");
     EXPECT_EQ(f.CurrentFace, 0);
     EXPECT_EQ(f.X, 824);
     EXPECT_EQ(f.Y, 0);
@@ -93,8 +94,8 @@ TEST_F(SettingsTest, EmptyNamesIsADamagedFile) {
     TForm1& f = Bare();
     f.LoadSettings();
     EXPECT_EQ(Log(), (std::vector<std::string>{"MessageBox " + CorruptMessage, "Terminate"}));
-    ASSERT_EQ(f.FaceCount, 1);
-    EXPECT_EQ(f.NamesList->Lines[0], "error");
+    ASSERT_EQ(f.Catalogue.Count(), 1);
+    EXPECT_EQ(f.Catalogue.Name(0), "error");
 }
 
 TEST_F(SettingsTest, MissingNamesGivesTheErrorEntrySilently) {
@@ -102,7 +103,7 @@ TEST_F(SettingsTest, MissingNamesGivesTheErrorEntrySilently) {
     TForm1& f = Bare();
     f.LoadSettings();
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(f.NamesList->Lines[0], "error");
+    EXPECT_EQ(f.Catalogue.Name(0), "error");
 }
 
 TEST_F(SettingsTest, ANameBeyond31CharactersIsRefused) {

@@ -76,7 +76,7 @@ protected:
 TEST_F(AddFaceTest, AFaceAddedFromAPictureShowsAndRemovingItGivesTheFileBack) {
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
-    ASSERT_EQ(f.FaceCount, 3);
+    ASSERT_EQ(f.Catalogue.Count(), 3);
     EXPECT_EQ(f.CurrentFace, 2);
     EXPECT_EQ(f.Select1->Items(2)->Caption, "Grandma Rose");
     EXPECT_TRUE(f.Select1->Items(2)->Checked());
@@ -102,10 +102,10 @@ TEST_F(AddFaceTest, AFaceAddedFromAPictureShowsAndRemovingItGivesTheFileBack) {
 
     Headless::SetMessageBoxAnswer(mrNo);
     f.RemoveFace1Click(f.RemoveFace1);
-    EXPECT_EQ(f.FaceCount, 3);
+    EXPECT_EQ(f.Catalogue.Count(), 3);
     Headless::SetMessageBoxAnswer(mrYes);
     f.RemoveFace1Click(f.RemoveFace1);
-    EXPECT_EQ(f.FaceCount, 2);
+    EXPECT_EQ(f.Catalogue.Count(), 2);
     EXPECT_EQ(f.CurrentFace, 0);
     EXPECT_TRUE(f.Select1->Items(0)->Checked());
     EXPECT_EQ(f.Select1->Items(2), f.N2);
@@ -123,7 +123,7 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
         std::string message;  // part of the one message shown, empty for none
     } cases[] = {
         {"cancelled", [this] { user = [](TNewFaceForm& n) { Headless::Click(*n.CancelButton); }; }, ""},
-        {"the picture can't be written", [] { Headless::FailNextReplace("The disk is full", ".\\faces\\2.bmp"); },
+        {"the picture can't be written", [] { Headless::FailNextReplace("The disk is full", FacePicturePath(2)); },
          "The disk is full"},
         {"the settings can't be written", [] { Headless::FailNextReplace("The disk is full", SettingsFile); },
          "The disk is full"},
@@ -157,7 +157,7 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
         TForm1& f = Start();
         Headless::ClearLog();
         f.AddFace1Click(f.AddFace1);
-        EXPECT_EQ(f.FaceCount, 2);
+        EXPECT_EQ(f.Catalogue.Count(), 2);
         EXPECT_EQ(f.CurrentFace, 1);
         EXPECT_TRUE(ReadIni() == before);
         EXPECT_EQ(FaceFiles(), (std::vector<std::string>{"0.bmp", "1.bmp"}));
@@ -190,7 +190,7 @@ TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysSmallOnesWereLeftO
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
     EXPECT_TRUE(noticed);
-    EXPECT_EQ(f.FaceCount, 2);  // closed without OK
+    EXPECT_EQ(f.Catalogue.Count(), 2);  // closed without OK
 }
 
 TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
@@ -228,7 +228,7 @@ TEST_F(AddFaceTest, AJpegsNoisyBackgroundIsCutAway) {
     chosen = "photo.jpg";
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
-    ASSERT_EQ(f.FaceCount, 3);
+    ASSERT_EQ(f.Catalogue.Count(), 3);
     EXPECT_EQ(f.BoundsRect().Width(), 77);  // cut to the oval, the speckles gone
     EXPECT_FALSE(Headless::WindowRegion(f.Handle())->Contains(0, 0));
 }

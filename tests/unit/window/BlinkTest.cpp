@@ -6,12 +6,13 @@
 
 namespace {
 
-// One face, 80 x 60, its eyes' middles at (32, 30) and (48, 30).
-std::string Face(const std::string& extra) {
+// One face, 80 x 60, its eyes' middles at (32, 30) and (48, 30); the fixture's eyes reach from
+// row 27 - DimY down, the lids' boxes (EyeH=8) from row 26.
+std::string Face(const std::string& extra, int dimY = 2) {
     return "[Settings]\nGuy=0\nX=300\nY=200\nNames=Round\n"
            "[Round]\nNumRegs=1\nNumPoints=4\nPointList=0,0,80,0,80,60,0,60\nSep=8\nCenterX=38\nCenterY=20\n"
-           "PupW=4\nPupH=6\n" +
-           extra;
+           "PupW=4\nPupH=6\nDimY=" +
+           std::to_string(dimY) + "\n" + extra;
 }
 
 TEST(Blink, LidsOverABlinkTickByTick) {
@@ -85,6 +86,27 @@ TEST_F(BlinkTest, ALateTimerShiftsNoLidStep) {
         due = f.BlinkDue;
     }
     EXPECT_GE(steps, 2 * 10);
+}
+
+// Two rows above its box, exactly: the skin when the eye starts one row above the box, the
+// eye's own colour when it starts two rows above.
+TEST_F(BlinkTest, TheLidsTakeThePicturesColourTwoRowsAboveTheirBox) {
+    const TColor skin = 0xC08050;
+    const struct {
+        int dimY;
+        TColor lid;
+    } cases[] = {{2, skin}, {3, EyeColour(skin)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dimY);
+        Headless::Reset();
+        Ini(Face("Expr=0\nBlink=1\nEyeW=10\nEyeH=8\n", c.dimY));
+        Picture(0, 80, 60, skin);
+        TForm1& f = Start();
+        app->Run();
+        ASSERT_EQ(f.Lid1->Top(), 26);
+        EXPECT_EQ(f.Lid1->Color, c.lid);
+        EXPECT_EQ(f.Lid2->Color, c.lid);
+    }
 }
 
 TEST_F(BlinkTest, TheLidsPaintOverTheEyesAndNothingElseRepaints) {

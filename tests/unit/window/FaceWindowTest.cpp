@@ -1,4 +1,5 @@
 #include "newface/FacePreview.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "tests/unit/Fixture.h"
 #include "tools/FaceCheck.h"
@@ -169,7 +170,7 @@ TEST_F(FaceWindowTest, AnInvalidPictureIsReportedAndTheFaceOnShowStays) {
     Headless::ClearLog();
     f.GuyClick(FaceItem(0));
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_NE(MessageBoxes()[0].find("faces\\0.bmp"), std::string::npos) << MessageBoxes()[0];
+    EXPECT_NE(MessageBoxes()[0].find(JoinPath("faces", "0.bmp")), std::string::npos) << MessageBoxes()[0];
     EXPECT_EQ(f.CurrentFace, 1);
     EXPECT_TRUE(FaceItem(1)->Checked());
     EXPECT_FALSE(FaceItem(0)->Checked());
@@ -499,7 +500,7 @@ TEST_F(FaceWindowTest, APupilAsWideAsTheNumbersAllowReachesThePicturesEdge) {
         EXPECT_EQ(pupil->BoundsRect().Right, INT32_MAX);
         // One row high: its ellipse is that row, from the pupil's left edge on.
         for (std::int32_t x = pupil->Left(); x < 80; ++x) EXPECT_EQ(f.Surface().Pixel(x, pupil->Top()), clBlack) << x;
-        EXPECT_EQ(f.Surface().Pixel(79, pupil->Top() + 1), 0xFFE99Au);
+        EXPECT_EQ(f.Surface().Pixel(79, pupil->Top() + 1), f.Face->Picture.Bitmap().Pixel(79, pupil->Top() + 1));
     }
 }
 

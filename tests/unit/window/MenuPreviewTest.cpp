@@ -56,7 +56,7 @@ TEST_F(MenuPreviewTest, AfterARemovalTheItemsAfterItShowTheNextFacesPictures) {
     f.GuyClick(f.Select1->Items(1));
     Headless::SetMessageBoxAnswer(mrYes);
     f.RemoveFace1Click(f.RemoveFace1);
-    ASSERT_EQ(f.FaceCount, 3);
+    ASSERT_EQ(f.Catalogue.Count(), 3);
     Expect(*f.Select1->Items(0), {"Round", 19, 32, 0x102030, 255, 0});
     Expect(*f.Select1->Items(1), {"Tall", 8, 32, 0x708090, 255, 255});
     Expect(*f.Select1->Items(2), {"Broken", 0, 0, 0, 0, 0});

@@ -29,7 +29,7 @@ TUpgradePlan MergeSettings(const std::string& Installed, const std::string& Ship
 // uninstall keeps.
 TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Shipped);
 
-// The plans applied to folders (Windows paths, no trailing "\"): the settings file and the
+// The plans applied to folders (no trailing separator): the settings file and the
 // faces folder of Installed, the shipped ones of Shipped. The settings file is written last,
 // in one atomic step, after every picture is in place. Raises Exception naming the file that
 // failed. A folder without a settings file gets the shipped set.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "config/Upgrade.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFiles.h"
 #include "platform/headless/Headless.h"
+#include "upgrade/Upgrade.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ TEST_F(UpgradeFolderTest, AFreshFolderGetsTheShippedSetAndAMissingPictureIsNamed
     DeleteFile(Path("fresh") + "/faces/1.bmp");
     const TUpgradePlan p = UpgradeFolder(Path("fresh"), Path("new"));
     ASSERT_EQ(p.Notes.size(), 1u);
-    EXPECT_NE(p.Notes[0].find("faces\\1.bmp"), std::string::npos) << p.Notes[0];
+    EXPECT_NE(p.Notes[0].find(JoinPath("faces", "1.bmp")), std::string::npos) << p.Notes[0];
     EXPECT_NE(p.Notes[0].find("\"Cat\""), std::string::npos) << p.Notes[0];
     EXPECT_EQ(Value(folder.Read("fresh/glimsy.ini"), "Settings", "Names"), "Wide,Oval,Tall,Cat");
 }

@@ -1,7 +1,6 @@
-#include "config/Upgrade.h"
+#include "upgrade/Upgrade.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "config/Settings.h"
@@ -38,14 +37,7 @@ std::string Trim(const std::string& s) {
 }
 
 // As the settings file compares section names: case and surrounding blanks aside.
-bool SameName(const std::string& a, const std::string& b) {
-    const std::string x = Trim(a), y = Trim(b);
-    if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(x[i])) != std::tolower(static_cast<unsigned char>(y[i])))
-            return false;
-    return true;
-}
+bool SameName(const std::string& a, const std::string& b) { return IniText::SameName(a, b); }
 
 std::optional<std::string> HeaderName(const std::string& line) {
     const std::string s = Trim(line);
@@ -227,7 +219,7 @@ std::vector<TPictureMove> Moves(const TMerge& m, std::int32_t first) {
 }
 
 std::string Picture(const std::string& folder, std::int32_t n) {
-    return folder + "\\faces\\" + std::to_string(n) + ".bmp";
+    return JoinPath(JoinPath(folder, "faces"), std::to_string(n) + ".bmp");
 }
 
 std::string ReadText(const std::string& name) {
@@ -299,8 +291,8 @@ TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Ship
 }
 
 TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Shipped) {
-    const std::string settings = Installed + "\\" + "glimsy.ini";
-    const std::string shippedText = ReadText(Shipped + "\\glimsy.ini");
+    const std::string settings = JoinPath(Installed, "glimsy.ini");
+    const std::string shippedText = ReadText(JoinPath(Shipped, "glimsy.ini"));
     const bool fresh = !FileExists(settings);
     TUpgradePlan plan = MergeSettings(fresh ? std::string() : ReadText(settings), shippedText);
     const auto user = ReadUserPictures(Installed, plan);
@@ -315,16 +307,17 @@ TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Ship
 }
 
 std::size_t CountUserFacesIn(const std::string& Installed, const std::string& Shipped) {
-    const std::string settings = Installed + "\\glimsy.ini";
+    const std::string settings = JoinPath(Installed, "glimsy.ini");
     if (!FileExists(settings)) return 0;
-    return KeepUserFaces(ReadText(settings), ReadText(Shipped + "\\glimsy.ini")).Names.size();
+    return KeepUserFaces(ReadText(settings), ReadText(JoinPath(Shipped, "glimsy.ini"))).Names.size();
 }
 
 TUpgradePlan KeepUserFacesIn(const std::string& Installed, const std::string& Shipped, const std::string& Target) {
-    TUpgradePlan plan = KeepUserFaces(ReadText(Installed + "\\glimsy.ini"), ReadText(Shipped + "\\glimsy.ini"));
+    TUpgradePlan plan =
+        KeepUserFaces(ReadText(JoinPath(Installed, "glimsy.ini")), ReadText(JoinPath(Shipped, "glimsy.ini")));
     const auto user = ReadUserPictures(Installed, plan);
     for (std::size_t k = 0; k < user.size(); ++k)
         if (!user[k].empty()) Copy(user[k], Picture(Target, plan.Pictures[k].To));
-    ReplaceFileContents(Target + "\\glimsy.ini", plan.Text);
+    ReplaceFileContents(JoinPath(Target, "glimsy.ini"), plan.Text);
     return plan;
 }
