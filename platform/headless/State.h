@@ -52,14 +52,14 @@ struct Machine {
     std::function<void(const std::string&, const std::string&)> messageBoxHook;
     int messageBoxAnswer = mrNo;  // what the user answers a box that asks
     std::function<void(TForm&)> modalHandler;
-    bool trayAccepted = true;                                              // whether the shell takes icons
-    std::vector<TNativeTrayIcon*> trayIcons;                               // every tray icon's, live objects
-    TNativeTrayIcon* trayShown = nullptr;                                  // the icon the shell shows
-    std::string trayTip;                                                   // its tip, as the shell took it
-    bool refuseShapes = false;  // the system refuses every window shape
-    std::set<std::string> vendorKeys;  // "vendor/product", in lower case
+    bool trayAccepted = true;                 // whether the shell takes icons
+    std::vector<TNativeTrayIcon*> trayIcons;  // every tray icon's, live objects
+    TNativeTrayIcon* trayShown = nullptr;     // the icon the shell shows
+    std::string trayTip;                      // its tip, as the shell took it
+    bool refuseShapes = false;                // the system refuses every window shape
+    std::set<std::string> vendorKeys;         // "vendor/product", in lower case
     TAutoStartEntry autoStart;
-    std::optional<std::pair<std::string, std::string>> failNextReplace;    // file (empty: any), reason
+    std::optional<std::pair<std::string, std::string>> failNextReplace;  // file (empty: any), reason
     std::optional<std::string> failNextDelete;
     std::optional<std::pair<std::filesystem::path, std::string>> failReads;  // the file, and why reads fail
     std::string lastError;                    // the system's text for the last failed call
