@@ -1,7 +1,10 @@
 #include "outline/FaceMask.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Exception.h"
 
@@ -24,19 +27,82 @@ void CheckPicture(const TBitmap& picture, std::int32_t tolerance) {
         throw Exception("FaceMask: " + std::to_string(picture.Alpha.size()) + " alpha values for " +
                         std::to_string(area) + " pixels");
     if (tolerance < 0) throw Exception("FaceMask: negative colour tolerance " + std::to_string(tolerance));
+    if (tolerance > MaxTolerance)
+        throw Exception("FaceMask: colour tolerance " + std::to_string(tolerance) + " is past " +
+                        std::to_string(MaxTolerance));
+}
+
+template <typename F>
+void ForEachBorderPixel(const TBitmap& picture, F f) {
+    const std::int32_t w = picture.Width, h = picture.Height;
+    for (std::int32_t x = 0; x < w; ++x) {
+        f(x, 0);
+        if (h > 1) f(x, h - 1);
+    }
+    for (std::int32_t y = 1; y + 1 < h; ++y) {
+        f(0, y);
+        if (w > 1) f(w - 1, y);
+    }
+}
+
+// The border's most common colour; a tie goes to the bottom-left pixel's, then to the lower value.
+std::uint32_t BorderColour(const TBitmap& picture) {
+    std::unordered_map<std::uint32_t, std::size_t> counts;
+    ForEachBorderPixel(picture, [&](std::int32_t x, std::int32_t y) { ++counts[picture.Pixel(x, y)]; });
+    const std::uint32_t corner = picture.Pixel(0, picture.Height - 1);
+    std::uint32_t best = corner;
+    for (const auto& [colour, n] : counts) {
+        const std::size_t b = counts[best];
+        if (n > b || (n == b && best != corner && colour < best)) best = colour;
+    }
+    return best;
 }
 
 }  // namespace
 
+bool HasTransparency(const TBitmap& picture) {
+    return std::any_of(picture.Alpha.begin(), picture.Alpha.end(), [](std::uint8_t a) { return a < 128; });
+}
+
 TPixelMask FaceMask(const TBitmap& picture, std::int32_t Tolerance) {
     CheckPicture(picture, Tolerance);
+    if (picture.Empty()) return TPixelMask();
+    const std::int32_t w = picture.Width, h = picture.Height;
+    TPixelMask face({0, 0, w, h});
+    if (HasTransparency(picture)) {
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t x = 0; x < w; ++x)
+                face.Set(x, y, picture.Alpha[std::size_t(y) * std::size_t(w) + x] >= 128);
+        return face;
+    }
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) face.Set(x, y, true);
+    const std::uint32_t key = BorderColour(picture);
+    std::vector<TPoint> todo;
+    const auto visit = [&](std::int32_t x, std::int32_t y) {
+        if (face.Contains(x, y) && Near(picture.Pixel(x, y), key, Tolerance)) {
+            face.Set(x, y, false);
+            todo.push_back({x, y});
+        }
+    };
+    ForEachBorderPixel(picture, visit);
+    while (!todo.empty()) {
+        const TPoint p = todo.back();
+        todo.pop_back();
+        visit(p.x - 1, p.y);
+        visit(p.x + 1, p.y);
+        visit(p.x, p.y - 1);
+        visit(p.x, p.y + 1);
+    }
+    return face;
+}
+
+TPixelMask KeyColourMask(const TBitmap& picture) {
+    CheckPicture(picture, 0);
     if (picture.Empty()) return TPixelMask();
     TPixelMask face({0, 0, picture.Width, picture.Height});
     const std::uint32_t key = picture.Pixel(0, picture.Height - 1);
     for (std::int32_t y = 0; y < picture.Height; ++y)
-        for (std::int32_t x = 0; x < picture.Width; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(picture.Width) + std::size_t(x);
-            face.Set(x, y, picture.Alpha.empty() ? !Near(picture.Pixels[i], key, Tolerance) : picture.Alpha[i] >= 128);
-        }
+        for (std::int32_t x = 0; x < picture.Width; ++x) face.Set(x, y, picture.Pixel(x, y) != key);
     return face;
 }
