@@ -200,6 +200,47 @@ TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysSmallOnesWereLeftO
     EXPECT_EQ(f.Catalogue.Count(), 2);  // closed without OK
 }
 
+// A 16 x 16 icon on white becomes a 64 x 64 face, each pixel a 4 x 4 block, its white eyes kept;
+// the window shows it 4 times larger again, and a click anywhere in a block is that pixel.
+TEST_F(AddFaceTest, ATinyPictureIsEnlargedByAWholeFactorAndShownZoomed) {
+    TBitmap icon;
+    icon.Width = icon.Height = 20;
+    icon.Pixels.assign(400, 0xFFFFFF);
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 18; ++x)
+            icon.Pixels[size_t(y) * 20 + size_t(x)] = 0x203040 + 0x030507 * std::uint32_t(x * y % 11);
+    for (const int x : {6, 13}) icon.Pixels[7 * 20 + size_t(x)] = 0xFFFFFF;
+    folder.Write("pictures/icon.bmp", EncodeBmp24(icon));
+    chosen = "icon.bmp";
+    std::int32_t zoom = 0;
+    user = [&](TNewFaceForm& n) {
+        zoom = n.Zoom();
+        EXPECT_EQ(n.Picture->Width(), 256);
+        // The eye's enlarged pixel (17, 21) is shown from (68, 84) to (71, 87); its right neighbour from 72.
+        EXPECT_EQ(n.PictureAt(71, 87), (TPoint{17, 21}));
+        EXPECT_EQ(n.PictureAt(72, 84), (TPoint{18, 21}));
+        Headless::Press(n, TMouseButton::mbLeft, 71, 87);
+        Headless::Press(n, TMouseButton::mbLeft, 180, 84);  // (45, 21)
+        Headless::Click(*n.OKButton);
+    };
+    TForm1& f = Start();
+    f.AddFace1Click(f.AddFace1);
+    EXPECT_EQ(zoom, 4);
+    ASSERT_EQ(f.Catalogue.Count(), 3);
+    const TBitmap saved = LoadBmpFile("faces/2.bmp");
+    ASSERT_EQ(saved.Width, 64);
+    ASSERT_EQ(saved.Height, 64);
+    std::size_t unlike = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) unlike += saved.Pixel(x, y) != icon.Pixel(2 + x / 4, 2 + y / 4);
+    EXPECT_EQ(unlike, 0u);
+    EXPECT_TRUE(Headless::WindowRegion(f.Handle())->Contains(63, 63));
+    TIniFile ini(SettingsFile);
+    EXPECT_EQ(ini.ReadInteger("icon", "Sep", 0), 14);
+    EXPECT_EQ(ini.ReadInteger("icon", "CenterX", 0) + ini.ReadInteger("icon", "PupW", 0) / 2, 31);
+    EXPECT_EQ(ini.ReadInteger("icon", "CenterY", 0) + 7 + ini.ReadInteger("icon", "PupH", 0) / 2, 21);
+}
+
 TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
     Ini("[Settings]\r\nGuy=1\r\nNames=Round,Mine,Tall\r\n\r\n[Round]\r\nSep=7\r\n[Mine]\r\nSep=7\r\nAdded=1\r\n"
         "[Tall]\r\nSep=7\r\n");
