@@ -78,21 +78,25 @@ TPixelMask FaceMask(const TBitmap& picture, std::int32_t Tolerance) {
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x) face.Set(x, y, true);
     const std::uint32_t key = BorderColour(picture);
-    std::vector<TPoint> todo;
-    const auto visit = [&](std::int32_t x, std::int32_t y) {
-        if (face.Contains(x, y) && Near(picture.Pixel(x, y), key, Tolerance)) {
-            face.Set(x, y, false);
-            todo.push_back({x, y});
-        }
+    const auto ground = [&](std::int32_t x, std::int32_t y) {
+        return face.Contains(x, y) && Near(picture.Pixel(x, y), key, Tolerance);
     };
-    ForEachBorderPixel(picture, visit);
-    while (!todo.empty()) {
-        const TPoint p = todo.back();
-        todo.pop_back();
-        visit(p.x - 1, p.y);
-        visit(p.x + 1, p.y);
-        visit(p.x, p.y - 1);
-        visit(p.x, p.y + 1);
+    // Row by row: the stack holds a seed per run, not per pixel, so a large picture stays cheap.
+    std::vector<TPoint> seeds;
+    ForEachBorderPixel(picture, [&](std::int32_t x, std::int32_t y) {
+        if (ground(x, y)) seeds.push_back({x, y});
+    });
+    while (!seeds.empty()) {
+        const TPoint p = seeds.back();
+        seeds.pop_back();
+        if (!ground(p.x, p.y)) continue;
+        std::int32_t left = p.x, right = p.x + 1;
+        while (ground(left - 1, p.y)) --left;
+        while (ground(right, p.y)) ++right;
+        for (std::int32_t x = left; x < right; ++x) face.Set(x, p.y, false);
+        for (const std::int32_t y : {p.y - 1, p.y + 1})
+            for (std::int32_t x = left; x < right; ++x)
+                if (ground(x, y) && (x == left || !ground(x - 1, y))) seeds.push_back({x, y});
     }
     return face;
 }
@@ -101,6 +105,12 @@ TPixelMask KeyColourMask(const TBitmap& picture) {
     CheckPicture(picture, 0);
     if (picture.Empty()) return TPixelMask();
     TPixelMask face({0, 0, picture.Width, picture.Height});
+    if (!picture.Alpha.empty()) {
+        for (std::int32_t y = 0; y < picture.Height; ++y)
+            for (std::int32_t x = 0; x < picture.Width; ++x)
+                face.Set(x, y, picture.Alpha[std::size_t(y) * std::size_t(picture.Width) + std::size_t(x)] >= 128);
+        return face;
+    }
     const std::uint32_t key = picture.Pixel(0, picture.Height - 1);
     for (std::int32_t y = 0; y < picture.Height; ++y)
         for (std::int32_t x = 0; x < picture.Width; ++x) face.Set(x, y, picture.Pixel(x, y) != key);

@@ -19,5 +19,6 @@ bool HasTransparency(const TBitmap& picture);
 // The mask's bounds are the picture's.
 TPixelMask FaceMask(const TBitmap& picture, std::int32_t Tolerance);
 
-// Every pixel not exactly the bottom-left pixel's colour: the drawn faces' key colour rule.
+// The drawn faces' rule: every pixel not exactly the bottom-left pixel's colour (with an alpha
+// channel, every pixel at least half opaque).
 TPixelMask KeyColourMask(const TBitmap& picture);

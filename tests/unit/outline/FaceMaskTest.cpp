@@ -75,6 +75,44 @@ TEST(FaceMask, TheBackgroundIsWhatJoinsTheBorderInTheBordersColour) {
     for (const auto& c : cases) EXPECT_EQ(Rows(FaceMask(c.picture, c.tolerance)), c.face) << c.what;
 }
 
+// Mazes of ground and skin: the background is exactly what a plain 4-way walk from the border
+// reaches, however the ground winds.
+TEST(FaceMask, TheBackgroundIsWhatAWalkFromTheBorderReaches) {
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 40; ++round) {
+        TBitmap b;
+        b.Width = 23 + round % 7;
+        b.Height = 17 + round % 5;
+        for (std::int32_t i = 0; i < b.Width * b.Height; ++i) {
+            seed = seed * 1103515245 + 12345;
+            b.Pixels.push_back(((seed >> 16) % 100) < 55 ? 0xFFFFFF : 0xE0A070);
+        }
+        for (std::int32_t x = 0; x < b.Width; ++x) b.Pixels[std::size_t(x)] = 0xFFFFFF;  // white the most common
+        std::vector<char> ground(b.Pixels.size(), 0);
+        std::vector<TPoint> walk;
+        const auto step = [&](std::int32_t x, std::int32_t y) {
+            const std::size_t i = std::size_t(y) * std::size_t(b.Width) + std::size_t(x);
+            if (x < 0 || y < 0 || x >= b.Width || y >= b.Height || ground[i] || b.Pixels[i] != 0xFFFFFF) return;
+            ground[i] = 1;
+            walk.push_back({x, y});
+        };
+        for (std::int32_t y = 0; y < b.Height; ++y)
+            for (std::int32_t x = 0; x < b.Width; ++x)
+                if (x == 0 || y == 0 || x == b.Width - 1 || y == b.Height - 1) step(x, y);
+        while (!walk.empty()) {
+            const TPoint p = walk.back();
+            walk.pop_back();
+            step(p.x - 1, p.y), step(p.x + 1, p.y), step(p.x, p.y - 1), step(p.x, p.y + 1);
+        }
+        const TPixelMask m = FaceMask(b, 0);
+        std::size_t unlike = 0;
+        for (std::int32_t y = 0; y < b.Height; ++y)
+            for (std::int32_t x = 0; x < b.Width; ++x)
+                unlike += m.Contains(x, y) == bool(ground[std::size_t(y) * std::size_t(b.Width) + std::size_t(x)]);
+        EXPECT_EQ(unlike, 0u) << "round " << round;
+    }
+}
+
 // Many editors save an alpha channel that is opaque everywhere: the colours decide then. With
 // real transparency a clear patch inside the face stays a hole.
 TEST(FaceMask, AnOpaqueAlphaChannelCountsAsNone) {
