@@ -28,7 +28,7 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, std::int32_t Tolerance, 
         throw Exception(FileName +
                         ": the whole picture is background, so there is no face to cut out.\n"
                         "Around the face there must be transparent pixels or one colour, "
-                        "the colour of the bottom-left pixel.");
+                        "the colour most common along the picture's edge.");
     TBitmap cut;
     cut.Width = bounds.Width();
     cut.Height = bounds.Height();
@@ -47,6 +47,8 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, std::int32_t Tolerance, 
                         std::to_string(std::max(0, faceBounds.Height())) + " pixels; a face needs at least " +
                         std::to_string(MinFaceSide) + " x " + std::to_string(MinFaceSide) + ".");
     TFacePicture f;
+    f.Enlarged = EnlargeFactor(scaled.Picture.Width, scaled.Picture.Height, SmallFaceSide, MaxFaceSide);
+    if (f.Enlarged > 1) scaled = Enlarge(scaled.Picture, scaled.Face, f.Enlarged);
     f.Outline = TraceOutline(scaled.Face);
     if (f.Outline.Polygons.empty())
         throw Exception(FileName +

@@ -16,19 +16,23 @@ constexpr std::int32_t Margin = 8;
 constexpr TColor OutlineColor = 0x0060FF;  // a blue the eye finds on skin and on the checkers
 constexpr std::int32_t MinEyeDistance = 4;
 
-// Inside the outline the picture; outside it a checkered ground, as the desktop will show
-// through there, and a line around the outline.
-TBitmap OutlinePreview(const TBitmap& face, const TPixelMask& fill) {
+constexpr std::int32_t ZoomTo = 200;  // a smaller picture is shown larger, by a whole factor
+
+std::int32_t FloorDiv(std::int32_t a, std::int32_t b) { return a / b - (a % b != 0 && a < 0); }
+
+// Inside the outline the picture, each pixel a Zoom x Zoom block; outside it a checkered ground,
+// as the desktop will show through there, and a line around the outline.
+TBitmap OutlinePreview(const TBitmap& face, const TPixelMask& fill, std::int32_t zoom) {
     TBitmap out;
-    out.Width = face.Width;
-    out.Height = face.Height;
-    out.Pixels.resize(face.Pixels.size());
-    auto in = [&](std::int32_t x, std::int32_t y) { return fill.Contains(x, y); };
-    for (std::int32_t y = 0; y < face.Height; ++y)
-        for (std::int32_t x = 0; x < face.Width; ++x) {
-            std::uint32_t& p = out.Pixels[size_t(y) * size_t(face.Width) + size_t(x)];
+    out.Width = face.Width * zoom;
+    out.Height = face.Height * zoom;
+    out.Pixels.resize(std::size_t(out.Width) * std::size_t(out.Height));
+    auto in = [&](std::int32_t x, std::int32_t y) { return fill.Contains(FloorDiv(x, zoom), FloorDiv(y, zoom)); };
+    for (std::int32_t y = 0; y < out.Height; ++y)
+        for (std::int32_t x = 0; x < out.Width; ++x) {
+            std::uint32_t& p = out.Pixels[size_t(y) * size_t(out.Width) + size_t(x)];
             if (in(x, y))
-                p = face.Pixel(x, y);
+                p = face.Pixel(x / zoom, y / zoom);
             else if (in(x - 1, y) || in(x + 1, y) || in(x, y - 1) || in(x, y + 1))
                 p = OutlineColor;
             else
@@ -108,8 +112,10 @@ void TNewFaceForm::CreateControls() {
 void TNewFaceForm::Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut,
                            const std::string& FaceName) {
     FFill = Fill;
-    Picture->Picture.Assign(OutlinePreview(Face, Fill));
-    const std::int32_t w = std::max(MinClientWidth, Face.Width), top = Face.Height + Margin;
+    const std::int32_t longer = std::max(Face.Width, Face.Height);
+    FZoom = longer > 0 && longer < ZoomTo ? (ZoomTo + longer - 1) / longer : 1;
+    Picture->Picture.Assign(OutlinePreview(Face, Fill, FZoom));
+    const std::int32_t w = std::max(MinClientWidth, Face.Width * FZoom), top = Face.Height * FZoom + Margin;
     Instructions->SetBounds(Margin, top, w - 2 * Margin, 16);
     Notice->SetBounds(Margin, top + 18, w - 2 * Margin, 16);
     Notice->SetVisible(PiecesLeftOut);
@@ -142,14 +148,15 @@ void TNewFaceForm::StartAgainClick(TObject*) {
 
 void TNewFaceForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button != TMouseButton::mbLeft || FEyes == 2 || !Picture->BoundsRect().Contains(X, Y)) return;
-    if (!FFill.Contains(X, Y)) return Say(OnBackground);
-    const TPoint at{X, Y};
+    const TPoint at = PictureAt(X, Y);
+    if (!FFill.Contains(at.x, at.y)) return Say(OnBackground);
     // The eyes share one height in a face's section: what keeps them apart is the distance across.
-    if (FEyes == 1 && std::abs(X - FClicks[0].x) < MinEyeDistance) return Say(TooClose);
+    if (FEyes == 1 && std::abs(at.x - FClicks[0].x) < MinEyeDistance) return Say(TooClose);
     FClicks[FEyes++] = at;
     if (FEyes == 1) {
-        // The first eye shows where it was put until the second is.
-        Pupil1->SetBounds(X - 2, Y - 2, 5, 5);
+        // The first eye shows where it was put until the second is, in the middle of its block.
+        Pupil1->SetBounds(Picture->Left() + at.x * FZoom + FZoom / 2 - 2, Picture->Top() + at.y * FZoom + FZoom / 2 - 2,
+                          5, 5);
         Pupil1->Show();
         return Say(ClickRightEye);
     }
@@ -182,11 +189,22 @@ void TNewFaceForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
     }
 }
 
+TPoint TNewFaceForm::PictureAt(std::int32_t X, std::int32_t Y) const {
+    return {FloorDiv(X - Picture->Left(), FZoom), FloorDiv(Y - Picture->Top(), FZoom)};
+}
+
 void TNewFaceForm::PlacePupilsAt(TPoint Cursor) {
+    // The cursor as it would be beside the face at its own size, so the pupils go as on the desktop.
     const TPoint origin = ClientOrigin();
-    const TPupilPlacement p = PlacePupils(Cursor.x, Cursor.y, origin.x, origin.y, EyesOf(FFace));
-    Pupil1->SetBounds(p.Left1, p.Top1, FFace.PupW, FFace.PupH);
-    Pupil2->SetBounds(p.Left2, p.Top2, FFace.PupW, FFace.PupH);
+    const TPoint at = PictureAt(Cursor.x - origin.x, Cursor.y - origin.y);
+    const TPupilPlacement p = PlacePupils(origin.x + at.x, origin.y + at.y, origin.x + Picture->Left(),
+                                          origin.y + Picture->Top(), EyesOf(FFace));
+    const auto place = [&](TShape* pupil, std::int32_t left, std::int32_t top) {
+        pupil->SetBounds(Picture->Left() + left * FZoom, Picture->Top() + top * FZoom, FFace.PupW * FZoom,
+                         FFace.PupH * FZoom);
+    };
+    place(Pupil1, p.Left1, p.Top1);
+    place(Pupil2, p.Left2, p.Top2);
 }
 
 void TNewFaceForm::OKClick(TObject*) {

@@ -8,7 +8,7 @@
 #include "platform/Forms.h"
 #include "platform/PixelMask.h"
 
-// The "New face" window: the picture at the size the face will have, cut to its traced
+// The "New face" window: the picture at the size the face will have (a small one zoomed), cut to its traced
 // outline over a checkered ground, two clicks that place the eyes, pupils that follow the
 // cursor, the name and whether the face shows expressions.
 class TNewFaceForm : public TForm {
@@ -32,6 +32,10 @@ public:
     // What the user chose: the name, eyes, pupils and expressions (the outline is the caller's).
     const TNewFace& Chosen() const { return FFace; }
     int EyesPlaced() const { return FEyes; }
+    // How many times larger than the face the picture is shown: small pictures are zoomed.
+    std::int32_t Zoom() const { return FZoom; }
+    // The face's pixel under a point of the form.
+    TPoint PictureAt(std::int32_t X, std::int32_t Y) const;
 
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
@@ -47,6 +51,7 @@ private:
     TNewFace FFace;
     TPoint FClicks[2];
     int FEyes = 0;
+    std::int32_t FZoom = 1;
     TMouse::TWatch FCursorWatch;  // once both eyes are placed, the pupils follow the cursor
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "platform/Picture.h"
 
 namespace {
 
@@ -98,4 +99,30 @@ TScaledPicture ScaleToFit(const TBitmap& picture, const TPixelMask& face, std::i
     const std::int32_t other = std::int32_t(std::max<std::int64_t>(1, (2 * shorter * MaxSide + longer) / (2 * longer)));
     return picture.Width >= picture.Height ? Scale(picture, face, MaxSide, other)
                                            : Scale(picture, face, other, MaxSide);
+}
+
+std::int32_t EnlargeFactor(std::int32_t Width, std::int32_t Height, std::int32_t MinShorter, std::int32_t MaxSide) {
+    const std::int32_t shorter = std::min(Width, Height), longer = std::max(Width, Height);
+    if (shorter < 1 || shorter >= MinShorter) return 1;
+    const std::int32_t reach = (MinShorter + shorter - 1) / shorter, room = MaxSide / longer;
+    return std::max(1, std::min(reach, room));
+}
+
+TScaledPicture Enlarge(const TBitmap& picture, const TPixelMask& face, std::int32_t Factor) {
+    CheckSizes(picture, 1, 1);
+    if (Factor < 1 || std::int64_t(std::max(picture.Width, picture.Height)) * Factor > MaxPictureSide)
+        throw Exception("Enlarge: a " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height) +
+                        " picture can't be enlarged " + std::to_string(Factor) + " times");
+    const std::int32_t w = picture.Width * Factor, h = picture.Height * Factor;
+    TScaledPicture out{{}, TPixelMask({0, 0, w, h})};
+    out.Picture.Width = w;
+    out.Picture.Height = h;
+    out.Picture.Pixels.resize(std::size_t(w) * std::size_t(h));
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) {
+            out.Picture.Pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                picture.Pixel(x / Factor, y / Factor);
+            out.Face.Set(x, y, face.Contains(x / Factor, y / Factor));
+        }
+    return out;
 }

@@ -19,3 +19,9 @@ TScaledPicture Scale(const TBitmap& picture, const TPixelMask& face, std::int32_
 // The picture scaled down, keeping its proportions, until no side is longer than MaxSide; a
 // picture that fits comes back as it is.
 TScaledPicture ScaleToFit(const TBitmap& picture, const TPixelMask& face, std::int32_t MaxSide);
+
+// The smallest whole factor that makes the shorter side at least MinShorter while the longer
+// stays at most MaxSide; 1 when the picture is large enough or the longer side leaves no room.
+std::int32_t EnlargeFactor(std::int32_t Width, std::int32_t Height, std::int32_t MinShorter, std::int32_t MaxSide);
+// Each pixel made a Factor x Factor block, colours and face alike: no blur.
+TScaledPicture Enlarge(const TBitmap& picture, const TPixelMask& face, std::int32_t Factor);

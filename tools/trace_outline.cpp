@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        const TOutline outline = TraceOutline(FaceMask(LoadBmpFile(argv[1]), 0));
+        const TOutline outline = TraceOutline(KeyColourMask(LoadBmpFile(argv[1])));
         if (outline.Polygons.empty()) {
             std::fprintf(stderr, "%s: no face to trace: every pixel has the bottom-left pixel's colour\n", argv[1]);
             return 1;

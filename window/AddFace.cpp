@@ -61,9 +61,7 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
     }
     TFacePicture picture;
     try {
-        TPictureFormat format = TPictureFormat::Bmp;
-        const TBitmap bitmap = LoadPictureFile(FileName, &format);
-        picture = PrepareFacePicture(bitmap, format == TPictureFormat::Jpeg ? JpegTolerance : 0, FileName);
+        picture = PrepareFacePicture(LoadPictureFile(FileName), DefaultTolerance, FileName);
     } catch (const Exception& e) {
         ShowMessage(e.Message());
         return false;

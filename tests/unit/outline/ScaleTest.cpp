@@ -125,4 +125,27 @@ TEST(Scale, BadSizesSayWhatIsWrong) {
     }
 }
 
+// The smallest whole factor that brings the shorter side to 64 with the longer at most 320.
+TEST(EnlargeFactor, SmallestWholeFactorThatReachesTheShorterSideWithinTheLongest) {
+    const struct {
+        std::int32_t w, h, factor;
+    } cases[] = {
+        {16, 16, 4},  {63, 100, 2}, {64, 70, 1},  {32, 21, 4}, {17, 100, 3},  // 4 would make 400
+        {16, 320, 1}, {16, 200, 1}, {200, 16, 1}, {80, 30, 3}, {1000, 10, 1}, {0, 10, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EnlargeFactor(c.w, c.h, 64, 320), c.factor) << c.w << " x " << c.h;
+}
+
+TEST(Enlarge, EachPixelBecomesABlockOfItsColourAndItsFace) {
+    const TBitmap picture = Picture(3, 2, {1, 2, Key, 4, Key, 6});
+    const TScaledPicture s = Enlarge(picture, FaceOf(picture), 2);
+    EXPECT_EQ(s.Picture.Width, 6);
+    EXPECT_EQ(s.Picture.Height, 4);
+    EXPECT_EQ(s.Picture.Pixels, (std::vector<std::uint32_t>{1, 1, 2,   2,   Key, Key, 1, 1, 2,   2,   Key, Key,  //
+                                                            4, 4, Key, Key, 6,   6,   4, 4, Key, Key, 6,   6}));
+    EXPECT_EQ(Face(s.Face), "####..####..##..####..##");
+    EXPECT_THROW(Enlarge(picture, FaceOf(picture), 0), Exception);
+    EXPECT_THROW(Enlarge(picture, FaceOf(picture), 4000), Exception);
+}
+
 }  // namespace

@@ -15,18 +15,24 @@ const std::string Before =
     "\r\n[Tall]\r\nNumRegs=1\r\nNumPoints=4\r\nPointList=0,0,60,0,60,100,0,100\r\nSep=7\r\nCenterX=30\r\nCenterY="
     "30\r\n";
 
-// An oval face on a key colour, with a hole for a mouth: 80 x 64.
+// An oval face on a key colour, with a mouth of that colour: 80 x 72.
 TBitmap OvalFace() {
     TBitmap b;
     b.Width = 80;
-    b.Height = 64;
-    b.Pixels.assign(80 * 64, Key);
-    for (int y = 0; y < 64; ++y)
+    b.Height = 72;
+    b.Pixels.assign(80 * 72, Key);
+    for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 80; ++x) {
-            const double dx = (x - 40) / 38.0, dy = (y - 32) / 30.0, mx = x - 40, my = y - 46;
+            const double dx = (x - 40) / 38.0, dy = (y - 36) / 34.0, mx = x - 40, my = y - 50;
             if (dx * dx + dy * dy <= 1 && mx * mx + my * my > 16) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
         }
     return b;
+}
+
+// A press on the face's pixel (x, y), in the middle of the block the window shows it as.
+void PressFace(TNewFaceForm& n, std::int32_t x, std::int32_t y) {
+    const std::int32_t z = n.Zoom();
+    Headless::Press(n, TMouseButton::mbLeft, n.Picture->Left() + x * z + z / 2, n.Picture->Top() + y * z + z / 2);
 }
 
 // Room left for a few lines, not for a face's section.
@@ -59,14 +65,14 @@ protected:
     std::string chosen = "Grandma Rose.bmp";
     // Two eyes and OK, after a click on the background and one too close.
     std::function<void(TNewFaceForm&)> user = [](TNewFaceForm& n) {
-        Headless::Press(n, TMouseButton::mbLeft, 2, 2);
+        PressFace(n, 2, 2);
         EXPECT_EQ(n.Instructions->Caption, OnBackground);
         Headless::Click(*n.OKButton);
         EXPECT_EQ(n.Instructions->Caption, EyesFirst);
-        Headless::Press(n, TMouseButton::mbLeft, 28, 24);
-        Headless::Press(n, TMouseButton::mbLeft, 30, 30);
+        PressFace(n, 28, 24);
+        PressFace(n, 30, 30);
         EXPECT_EQ(n.Instructions->Caption, TooClose);
-        Headless::Press(n, TMouseButton::mbLeft, 52, 24);
+        PressFace(n, 52, 24);
         EXPECT_EQ(n.EyesPlaced(), 2);
         Headless::PressKey(n, vkPrior);
         Headless::Click(*n.OKButton);
@@ -91,14 +97,15 @@ TEST_F(AddFaceTest, AFaceAddedFromAPictureShowsAndRemovingItGivesTheFileBack) {
     EXPECT_EQ(ini.ReadInteger("Grandma Rose", "Sep", 0), 12);
 
     const TBitmap saved = LoadBmpFile("faces/2.bmp");
-    EXPECT_EQ(saved.Width, 77);  // cut to the face
-    EXPECT_EQ(saved.Pixel(0, saved.Height - 1), Key);
+    EXPECT_EQ(saved.Width, 77);           // cut to the face
+    EXPECT_EQ(saved.Pixel(38, 47), Key);  // the mouth, so the background takes a colour of its own
+    EXPECT_NE(saved.Pixel(0, saved.Height - 1), Key);
     EXPECT_EQ(f.BoundsRect().Width(), 77);
     const TPixelMask* region = Headless::WindowRegion(f.Handle());
     ASSERT_NE(region, nullptr);
-    EXPECT_TRUE(region->Contains(38, 20));   // the skin
-    EXPECT_FALSE(region->Contains(38, 45));  // the mouth's hole
-    EXPECT_FALSE(region->Contains(0, 0));    // a corner outside the oval
+    EXPECT_TRUE(region->Contains(38, 20));  // the skin
+    EXPECT_TRUE(region->Contains(38, 45));  // the mouth: the key colour, but not joined to the border
+    EXPECT_FALSE(region->Contains(0, 0));   // a corner outside the oval
 
     Headless::SetMessageBoxAnswer(mrNo);
     f.RemoveFace1Click(f.RemoveFace1);
@@ -170,8 +177,8 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
         }
         chosen = "Grandma Rose.bmp";
         user = [](TNewFaceForm& n) {
-            Headless::Press(n, TMouseButton::mbLeft, 28, 24);
-            Headless::Press(n, TMouseButton::mbLeft, 52, 24);
+            PressFace(n, 28, 24);
+            PressFace(n, 52, 24);
             Headless::Click(*n.OKButton);
         };
     }
@@ -191,6 +198,47 @@ TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysSmallOnesWereLeftO
     f.AddFace1Click(f.AddFace1);
     EXPECT_TRUE(noticed);
     EXPECT_EQ(f.Catalogue.Count(), 2);  // closed without OK
+}
+
+// A 16 x 16 icon on white becomes a 64 x 64 face, each pixel a 4 x 4 block, its white eyes kept;
+// the window shows it 4 times larger again, and a click anywhere in a block is that pixel.
+TEST_F(AddFaceTest, ATinyPictureIsEnlargedByAWholeFactorAndShownZoomed) {
+    TBitmap icon;
+    icon.Width = icon.Height = 20;
+    icon.Pixels.assign(400, 0xFFFFFF);
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 18; ++x)
+            icon.Pixels[size_t(y) * 20 + size_t(x)] = 0x203040 + 0x030507 * std::uint32_t(x * y % 11);
+    for (const int x : {6, 13}) icon.Pixels[7 * 20 + size_t(x)] = 0xFFFFFF;
+    folder.Write("pictures/icon.bmp", EncodeBmp24(icon));
+    chosen = "icon.bmp";
+    std::int32_t zoom = 0;
+    user = [&](TNewFaceForm& n) {
+        zoom = n.Zoom();
+        EXPECT_EQ(n.Picture->Width(), 256);
+        // The eye's enlarged pixel (17, 21) is shown from (68, 84) to (71, 87); its right neighbour from 72.
+        EXPECT_EQ(n.PictureAt(71, 87), (TPoint{17, 21}));
+        EXPECT_EQ(n.PictureAt(72, 84), (TPoint{18, 21}));
+        Headless::Press(n, TMouseButton::mbLeft, 71, 87);
+        Headless::Press(n, TMouseButton::mbLeft, 180, 84);  // (45, 21)
+        Headless::Click(*n.OKButton);
+    };
+    TForm1& f = Start();
+    f.AddFace1Click(f.AddFace1);
+    EXPECT_EQ(zoom, 4);
+    ASSERT_EQ(f.Catalogue.Count(), 3);
+    const TBitmap saved = LoadBmpFile("faces/2.bmp");
+    ASSERT_EQ(saved.Width, 64);
+    ASSERT_EQ(saved.Height, 64);
+    std::size_t unlike = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) unlike += saved.Pixel(x, y) != icon.Pixel(2 + x / 4, 2 + y / 4);
+    EXPECT_EQ(unlike, 0u);
+    EXPECT_TRUE(Headless::WindowRegion(f.Handle())->Contains(63, 63));
+    TIniFile ini(SettingsFile);
+    EXPECT_EQ(ini.ReadInteger("icon", "Sep", 0), 14);
+    EXPECT_EQ(ini.ReadInteger("icon", "CenterX", 0) + ini.ReadInteger("icon", "PupW", 0) / 2, 31);
+    EXPECT_EQ(ini.ReadInteger("icon", "CenterY", 0) + 7 + ini.ReadInteger("icon", "PupH", 0) / 2, 21);
 }
 
 TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
@@ -220,9 +268,9 @@ TEST_F(AddFaceTest, AJpegsNoisyBackgroundIsCutAway) {
     TBitmap b = OvalFace();
     for (size_t i = 0; i < b.Pixels.size(); ++i)
         if (b.Pixels[i] == Key) b.Pixels[i] = 0xF0F0F0 - 0x0A0A0A * std::uint32_t(i % 3);  // light grey, speckled
-    // A JPEG's start and frame header (80 x 64): the stand-in decoder gives the picture.
+    // A JPEG's start and frame header (80 x 72): the stand-in decoder gives the picture.
     folder.Write("pictures/photo.jpg",
-                 std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xC0, 0,    17, 8, 0,    64, 0,    80,  3,
+                 std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xC0, 0,    17, 8, 0,    72, 0,    80,  3,
                                            1,    0x22, 0,    2,    0x11, 1,  3, 0x11, 1,  0xFF, 0xD9});
     Headless::SetDecodedPicture(folder.Path() + "/pictures/photo.jpg", b);
     chosen = "photo.jpg";
@@ -241,8 +289,8 @@ namespace {
 TEST_F(AddFaceTest, PlusAndMinusSizeThePupilsUnlessTheNameIsBeingTyped) {
     std::vector<std::int32_t> sizes;
     user = [&](TNewFaceForm& n) {
-        Headless::Press(n, TMouseButton::mbLeft, 28, 24);
-        Headless::Press(n, TMouseButton::mbLeft, 52, 24);
+        PressFace(n, 28, 24);
+        PressFace(n, 52, 24);
         sizes.push_back(n.Chosen().PupW);
         Headless::TypeText(*n.NameEdit, "Gran+ma");
         Headless::PressKey(n, vkAdd);  // typed, not a size
@@ -270,16 +318,17 @@ TEST_F(AddFaceTest, ThePupilsFollowTheCursorOnceBothEyesArePlaced) {
     std::vector<std::int32_t> lefts;
     user = [&](TNewFaceForm& n) {
         const TPoint origin = n.ClientOrigin();
-        Headless::SetCursorPos(origin.x + 28, origin.y + 24);
-        Headless::Press(n, TMouseButton::mbLeft, 28, 24);
-        Headless::Press(n, TMouseButton::mbLeft, 52, 24);
+        const std::int32_t z = n.Zoom();
+        Headless::SetCursorPos(origin.x + 28 * z, origin.y + 24 * z);
+        PressFace(n, 28, 24);
+        PressFace(n, 52, 24);
         const auto step = [&](std::int32_t x) {
-            Headless::SetCursorPos(x, origin.y + 24);
+            Headless::SetCursorPos(x, origin.y + 24 * z);
             Headless::AdvanceTime(20);
             lefts.push_back(n.Pupil1->Left());
         };
-        step(origin.x + 28);   // on the left eye's middle
-        step(origin.x - 500);  // far to the left
+        step(origin.x + 28 * z);  // on the left eye's middle
+        step(origin.x - 500);     // far to the left
         Headless::SetCursorAvailable(false);
         step(origin.x + 900);
         Headless::SetCursorAvailable(true);
