@@ -123,15 +123,38 @@ TEST_F(FaceWindowTest, ExitAndTheSystemsCloseMessageSaveAndRemoveTheIcon) {
         f.SetBounds(-40, 900, f.Width(), f.Height());
         Headless::ClearLog();
         way.close(f);
-        EXPECT_EQ(Log(), (std::vector<std::string>{"Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini",
-                                                   "NotifyIcon delete", "Terminate"}))
-            << way.how;
+        // One replacement of the file for the three keys: a kill in between can't leave them apart.
+        EXPECT_EQ(Log(), (std::vector<std::string>{"Write ./glimsy.ini", "NotifyIcon delete", "Terminate"})) << way.how;
         EXPECT_FALSE(Headless::WindowVisible(f.Handle()));
         EXPECT_FALSE(Headless::TrayIconPresent());
         TIniFile ini("./glimsy.ini");
         EXPECT_EQ(ini.ReadInteger("Settings", "Guy", -1), 1);
         EXPECT_EQ(ini.ReadInteger("Settings", "X", 0), -40);
         EXPECT_EQ(ini.ReadInteger("Settings", "Y", 0), 900);
+    }
+}
+
+TEST_F(FaceWindowTest, ExitNamesTheFaceOnShowAsNamesStandsAtExit) {
+    const struct {
+        const char* names;  // as another program left Names while Tall (1) was on show
+        std::int32_t guy;
+    } cases[] = {
+        {"Tall", 0},             // Round dropped: Tall moved down one
+        {"Wide,Round,Tall", 2},  // one added in front
+        {"Round,Wide", 0},       // Tall itself dropped
+        {"Tall,Tall", 1},        // a repeated name keeps its place
+        {"Round,TALL", 1},       // names compare as section names do
+    };
+    for (const auto& c : cases) {
+        Headless::Reset();
+        Faces();
+        TForm1& f = Start();
+        app->Run();
+        TIniFile(SettingsFile).WriteString("Settings", "Names", c.names);
+        f.Exit1->Click();
+        TIniFile ini(SettingsFile);
+        EXPECT_EQ(ini.ReadInteger("Settings", "Guy", -1), c.guy) << c.names;
+        EXPECT_EQ(ini.ReadString("Settings", "Names", ""), c.names);
     }
 }
 
@@ -154,9 +177,9 @@ TEST_F(FaceWindowTest, AMissingPictureFromTheMenuSavesFaceZeroAndEndsAfterTheSwi
     TForm1& f = Start();
     Headless::ClearLog();
     f.GuyClick(FaceItem(0));
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
-                         "Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini", "Terminate", "SetShape"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
+                                        "Write ./glimsy.ini", "Terminate", "SetShape"}));
     EXPECT_EQ(f.CurrentFace, 0);
     EXPECT_EQ(f.FaceGeometry.LeftEyeX, 33);  // the new description was applied meanwhile
     EXPECT_EQ(TIniFile("./glimsy.ini").ReadInteger("Settings", "Guy", -1), 0);
