@@ -1,5 +1,6 @@
 #include "newface/FacePreview.h"
 #include "platform/FileSystem.h"
+#include "platform/Picture.h"
 #include "platform/Random.h"
 #include "tests/unit/Fixture.h"
 #include "tools/FaceCheck.h"
@@ -213,6 +214,59 @@ TEST_F(FaceWindowTest, AnInvalidFirstPictureStillGivesTheMenu) {
     EXPECT_TRUE(Headless::TrayIconPresent());
     f.GuyClick(FaceItem(0));
     EXPECT_EQ(f.BoundsRect().Width(), 80);
+}
+
+// A bitmap header with no pixels after it: enough for the reader to act on the size it claims.
+std::string BitmapHeader(std::int32_t Width, std::int32_t Height, std::uint16_t Bits, std::uint32_t Compression) {
+    std::string h = "BM";
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) h += static_cast<char>(v >> (8 * i));
+    };
+    const std::uint32_t palette = Bits <= 8 ? 4u << Bits : 0;
+    put(14 + 40 + palette + 2, 4), put(0, 4), put(14 + 40 + palette, 4);
+    put(40, 4), put(static_cast<std::uint32_t>(Width), 4), put(static_cast<std::uint32_t>(Height), 4);
+    put(1, 2), put(Bits, 2), put(Compression, 4), put(2, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    h += std::string(palette, '\0');
+    return h + std::string("\0\1", 2);  // RLE's end of the bitmap
+}
+
+TEST_F(FaceWindowTest, AHugeOrAbsurdFirstPictureIsRefusedByNameAndStartUpGoesOn) {
+    const struct {
+        const char* kind;
+        std::function<void()> make;  // faces/1.bmp
+        const char* reason;
+    } cases[] = {
+        {"an RLE8 picture of 64 x 1048576", [this] { folder.Write("faces/1.bmp", BitmapHeader(64, 1 << 20, 8, 1)); },
+         "at most 8192 on a side"},
+        {"a file larger than any picture",
+         [this] {
+             folder.Write("faces/1.bmp", BitmapHeader(80, 60, 24, 0));
+             std::filesystem::resize_file("faces/1.bmp", MaxPictureFileSize + 1);  // sparse
+         },
+         "bytes, more than the"},
+    };
+    for (const auto& c : cases) {
+        Headless::Reset();
+        Faces();
+        c.make();
+        TForm1& f = Start();
+        ASSERT_EQ(MessageBoxes().size(), 1u) << c.kind;
+        EXPECT_NE(MessageBoxes()[0].find(JoinPath("faces", "1.bmp")), std::string::npos) << MessageBoxes()[0];
+        EXPECT_NE(MessageBoxes()[0].find(c.reason), std::string::npos) << MessageBoxes()[0];
+        // The rest of start-up ran: face 0 on show, every face in the menu, and the program goes on.
+        EXPECT_EQ(f.CurrentFace, 0) << c.kind;
+        EXPECT_EQ(f.BoundsRect().Width(), 80) << c.kind;
+        EXPECT_EQ(f.Select1->Count(), 5) << c.kind;
+        app->Run();
+        EXPECT_FALSE(app->Terminated()) << c.kind;
+    }
+}
+
+TEST_F(FaceWindowTest, RunningOutOfMemoryIsToldInWords) {
+    Faces();
+    Start();
+    app->ShowException(std::bad_alloc());
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{"Blinkwood Divo|Not enough memory."}));
 }
 
 TEST_F(FaceWindowTest, AMissingSectionFromTheMenuKeepsTheGeometry) {
