@@ -528,6 +528,25 @@ TEST_F(RegionTest, AShapeTheSystemRefusesIsReportedAndTheWindowKeepsTheOneItHad)
     EXPECT_EQ(Headless::WindowRegion(f.Handle())->Count(), 80u * 80u);
 }
 
+TEST_F(RegionTest, AnOutlineTheSystemCantHoldFallsBackToTheFacesBox) {
+    Ini("[Settings]\nGuy=0\nNames=Spiky\n[Spiky]\nNumRegs=2\nNumPoints=4,3\n"
+        "PointList=10,20,90,20,90,70,10,70,30,5,500,30,30,60\n");
+    Picture(0, 100, 100);
+    Headless::RefuseShapesOver(6);
+    TForm1& f = Start();
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_TRUE(MessageBoxes()[0].ends_with("|Internal Error\nCan't create complex region")) << MessageBoxes()[0];
+    // From 10,5 to the window's right edge, down to 70: every point's box, within the window.
+    const TPixelMask* shown = Headless::WindowRegion(f.Handle());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Count(), 90u * 65u);
+    EXPECT_TRUE(shown->Contains(10, 5));
+    EXPECT_TRUE(shown->Contains(99, 69));
+    EXPECT_FALSE(shown->Contains(9, 5));
+    EXPECT_FALSE(shown->Contains(10, 4));
+    EXPECT_FALSE(app->Terminated());
+}
+
 // Face keys at the ends of 32 bits: each control's far edges are its near ones plus its size,
 // saturated, and nothing overflows through start-up, a tick, painting, a press and a hint.
 TEST_F(FaceWindowTest, ControlBoundsSaturateForFaceKeysAtTheEndsOf32Bits) {
