@@ -10,5 +10,9 @@
 // anything, combined by exclusive or.
 TWindowShape FaceShape(const TFaceGeometry& Geometry);
 
+// What a Width x Height window shows when the system refuses Shape: the box around its polygons
+// within the window (the whole window when they hold nothing inside it).
+TWindowShape BoundingBoxShape(const TWindowShape& Shape, std::int32_t Width, std::int32_t Height);
+
 // The pixels of a Width x Height face picture that its window shows.
 TPixelMask FaceOutline(const TFaceGeometry& Geometry, std::int32_t Width, std::int32_t Height);

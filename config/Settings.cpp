@@ -1,5 +1,9 @@
 #include "config/Settings.h"
 
+#include <algorithm>
+
+#include "config/FaceCatalogue.h"
+
 std::vector<std::string> SplitNames(const std::string& names) {
     std::vector<std::string> list;
     std::string current;
@@ -47,7 +51,13 @@ TSavedPlace ReadSavedPlace(TIniFile& Ini, std::int32_t FaceCount, std::int32_t D
 }
 
 void WriteSavedPlace(TIniFile& Ini, const TSavedPlace& Place) {
-    Ini.WriteInteger(SettingsSection, "Guy", Place.Guy);
-    Ini.WriteInteger(SettingsSection, "X", Place.X);
-    Ini.WriteInteger(SettingsSection, "Y", Place.Y);
+    Ini.Apply({TIniChange::Write(SettingsSection, "Guy", std::to_string(Place.Guy)),
+               TIniChange::Write(SettingsSection, "X", std::to_string(Place.X)),
+               TIniChange::Write(SettingsSection, "Y", std::to_string(Place.Y))});
+}
+
+std::int32_t FaceNumberNow(const std::vector<std::string>& NamesNow, const std::string& Name, std::int32_t Number) {
+    const TFaceCatalogue now(NamesNow);
+    if (Number >= 0 && Number < now.Count() && IniText::SameName(now.Name(Number), Name)) return Number;
+    return std::max(now.Find(Name), 0);
 }

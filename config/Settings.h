@@ -35,6 +35,11 @@ struct TSavedPlace {
 TSavedPlace ReadSavedPlace(TIniFile& Ini, std::int32_t FaceCount, std::int32_t DefaultGuy, std::int32_t ScreenWidth,
                            const TRect& Desktop);
 
-// Writes Guy, X and Y, each in its own atomic replacement of the file; raises
-// EIniFileException at the first write that fails.
+// Writes Guy, X and Y in one atomic replacement of the file; raises EIniFileException, with
+// the file as it was, when the write fails.
 void WriteSavedPlace(TIniFile& Ini, const TSavedPlace& Place);
+
+// The number that the face on show, Name, has in NamesNow (Names as the file holds it now,
+// perhaps edited by another program since start): Number while that entry is still Name (so a
+// repeated name keeps its place), else the first entry of that name, else 0.
+std::int32_t FaceNumberNow(const std::vector<std::string>& NamesNow, const std::string& Name, std::int32_t Number);

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/Exception.h"
 #include "platform/Native.h"
@@ -51,7 +52,8 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
 }
 
 void TApplication::ShowException(const std::exception& E) {
-    std::string text = E.what();
+    // The library's own text for it ("std::bad_alloc") tells a user nothing.
+    std::string text = dynamic_cast<const std::bad_alloc*>(&E) ? "Not enough memory" : E.what();
     if (!text.empty() && text.back() != '.') text += '.';
     native::MessageBox(text, Title, TMessageKind::Error, TMessageButtons::Ok);
 }

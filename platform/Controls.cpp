@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Forms.h"
 #include "platform/Native.h"
+#include "platform/Picture.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     if (auto* form = dynamic_cast<TForm*>(AOwner)) {
@@ -46,10 +47,7 @@ void TPicture::Assign(TBitmap bmp) {
     if (OnChange) OnChange();
 }
 
-void TPicture::LoadFromFile(const std::string& fileName) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName);
-    Assign(DecodeBmp(bytes.data(), bytes.size(), fileName));
-}
+void TPicture::LoadFromFile(const std::string& fileName) { Assign(LoadBitmapFile(fileName)); }
 
 void TPicture::LoadFromResourceName(const std::string& name) {
     const std::vector<std::uint8_t> bytes = native::LoadResourceBytes(name);

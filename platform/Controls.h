@@ -58,7 +58,8 @@ private:
 
 class TPicture {
 public:
-    // Replaces the picture with the file's bitmap; on any error the old picture stays.
+    // Replaces the picture with the file's bitmap, within LoadBitmapFile's limits; on any error the old
+    // picture stays.
     void LoadFromFile(const std::string& fileName);
     // Replaces the picture with one of the program's own picture resources.
     void LoadFromResourceName(const std::string& name);

@@ -16,6 +16,12 @@ public:
     using Exception::Exception;
 };
 
+// A file is larger than its reader accepts: refused before anything is read.
+class EFileTooLarge : public EFOpenError {
+public:
+    using EFOpenError::EFOpenError;
+};
+
 // A file opened but holds no picture we can decode.
 class EInvalidGraphic : public Exception {
 public:

@@ -1,5 +1,6 @@
 #include "platform/IniFiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <vector>
@@ -190,14 +191,18 @@ std::optional<std::int32_t> ParseInteger(const std::string& s) {
 
 }  // namespace IniText
 
-namespace {
-// UTF-16 text, with its byte-order mark or without: ASCII characters with a NUL beside each.
-bool IsUtf16(const std::string& t) {
-    if (t.size() < 2) return false;
-    const auto b0 = static_cast<unsigned char>(t[0]), b1 = static_cast<unsigned char>(t[1]);
-    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF) || (b0 != 0 && b1 == 0) || (b0 == 0 && b1 != 0);
+// Its mark, or ASCII with a NUL beside every character through the first line that has one (a
+// blank line of UTF-16 is NULs and line ends too). A NUL here and there is not enough.
+bool IniText::IsUtf16(const std::string& t) {
+    if (t.starts_with("\xFF\xFE") || t.starts_with("\xFE\xFF")) return true;
+    const size_t start = t.find_first_not_of(std::string_view("\r\n\0", 3));
+    if (start == std::string::npos) return false;
+    const size_t end = std::min(t.find_first_of("\r\n", start), t.size());
+    if (end - start < 2) return false;
+    for (size_t i = start; i < end; ++i)
+        if ((t[i] == '\0') != ((i - start) % 2 == 1)) return false;
+    return true;
 }
-}  // namespace
 
 const std::string& TIniFile::Text() {
     if (FText) return *FText;
@@ -205,7 +210,7 @@ const std::string& TIniFile::Text() {
     try {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(FFileName, MaxIniFileSize);
         std::string text(bytes.begin(), bytes.end());
-        if (IsUtf16(text)) {
+        if (IniText::IsUtf16(text)) {
             FState = TIniFileState::Unreadable;
             FReadFailure =
                 "The settings file \"" + FFileName + "\" is saved as Unicode (UTF-16). Please save it as ANSI text";

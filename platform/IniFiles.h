@@ -68,4 +68,6 @@ std::string Apply(const std::string& text, const std::vector<TIniChange>& change
 std::optional<std::int32_t> ParseInteger(const std::string& s);
 // Whether two section or key names are the same one: without regard to case or surrounding blanks.
 bool SameName(const std::string& a, const std::string& b);
+// Whether the file was saved as UTF-16, with its byte-order mark or without.
+bool IsUtf16(const std::string& text);
 }  // namespace IniText

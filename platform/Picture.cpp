@@ -13,9 +13,6 @@
 
 namespace {
 
-// More than any picture within MaxPictureSide needs, even an uncompressed BMP.
-constexpr std::uint64_t MaxPictureFileSize = std::uint64_t(256) << 20;
-
 struct TPictureSize {
     std::int64_t Width = 0, Height = 0;
 };
@@ -135,5 +132,17 @@ TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format) {
         return Decode(*format, bytes, FileName);
     } catch (const std::bad_alloc&) {
         Refuse(FileName, "not enough memory to decode the picture");
+    }
+}
+
+TBitmap LoadBitmapFile(const std::string& FileName) {
+    try {
+        const TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
+        if (!StartsWith(bytes, {'B', 'M'})) Refuse(FileName, "not a bitmap (BMP) file");
+        return Decode(TPictureFormat::Bmp, bytes, FileName);
+    } catch (const EFileTooLarge& e) {
+        throw EInvalidGraphic(e.what());
+    } catch (const std::bad_alloc&) {
+        throw EInvalidGraphic("Not enough memory for \"" + FileName + "\"");
     }
 }

@@ -57,7 +57,11 @@ bool TForm1::SelectFace(std::int32_t Number) {
 }
 
 void TForm1::ApplyFaceRegion() {
-    if (!SetShape(FaceShape(FaceGeometry))) ShowMessage("Internal Error\nCan't create complex region");
+    const TWindowShape shape = FaceShape(FaceGeometry);
+    if (SetShape(shape)) return;
+    // An outline too complex for the system: the face shows whole, in its box.
+    SetShape(BoundingBoxShape(shape, Width(), Height()));
+    ShowMessage("Internal Error\nCan't create complex region");
 }
 
 void TForm1::GuyClick(TObject* Sender) {

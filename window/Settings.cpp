@@ -49,8 +49,13 @@ bool TForm1::SaveSettings(bool Report) {
     TIniFile ini(SettingsFile);
     // A file whose contents are unknown is never written over, for the rest of the run.
     if (!SettingsReadable(ini)) return false;
+    // Names may have been edited meanwhile: Guy names the face on show as the file has it now.
+    std::int32_t guy = CurrentFace;
+    if (CurrentFace >= 0 && CurrentFace < Catalogue.Count())
+        guy = FaceNumberNow(SplitNames(ini.ReadString(SettingsSection, "Names", "error")), Catalogue.Name(CurrentFace),
+                            CurrentFace);
     try {
-        WriteSavedPlace(ini, {CurrentFace, Left(), Top()});
+        WriteSavedPlace(ini, {guy, Left(), Top()});
     } catch (const EIniFileException& e) {
         if (Report) ShowMessage(e.Message());
     }

@@ -87,8 +87,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName, std::uint64
     const std::uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > MaxSize) {
         std::fclose(f);
-        throw EFOpenError("Cannot read file \"" + FileName + "\". It holds " + std::to_string(size) +
-                          " bytes, more than the " + std::to_string(MaxSize) + " it may have");
+        throw EFileTooLarge("Cannot read file \"" + FileName + "\". It holds " + std::to_string(size) +
+                            " bytes, more than the " + std::to_string(MaxSize) + " it may have");
     }
     std::vector<std::uint8_t> bytes;
     std::uint8_t buf[65536];

@@ -93,6 +93,7 @@ const TPixelMask* WindowRegion(THandle wnd) {
     return w && w->region ? &*w->region : nullptr;
 }
 void RefuseShapes(bool refuse) { M().refuseShapes = refuse; }
+void RefuseShapesOver(std::size_t points) { M().shapePointLimit = points; }
 bool ApplicationWindowVisible() { return M().appVisible; }
 
 namespace {

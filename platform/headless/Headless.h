@@ -1,5 +1,6 @@
 #pragma once
 // The headless backend's test controls: what a test sets up and what it can read back.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -54,6 +55,9 @@ TRect WindowBounds(THandle wnd);
 const TPixelMask* WindowRegion(THandle wnd);
 // While set, the system refuses every window shape, as when it runs short of memory for them.
 void RefuseShapes(bool refuse);
+// The system refuses shapes of more than this many polygon points in all, as one that can't hold
+// a region that complex; a rectangle (4) still goes.
+void RefuseShapesOver(std::size_t points);
 bool ApplicationWindowVisible();
 
 // Mouse presses as the system delivers them: a press outside the window's region goes to

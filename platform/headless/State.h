@@ -1,5 +1,6 @@
 #pragma once
 // The headless machine's state, shared by the backend's files.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -57,6 +58,7 @@ struct Machine {
     TNativeTrayIcon* trayShown = nullptr;     // the icon the shell shows
     std::string trayTip;                      // its tip, as the shell took it
     bool refuseShapes = false;                // the system refuses every window shape
+    std::size_t shapePointLimit = SIZE_MAX;   // and those of more polygon points in all
     std::set<std::string> vendorKeys;         // "vendor/product", in lower case
     TAutoStartEntry autoStart;
     std::optional<std::pair<std::string, std::string>> failNextReplace;  // file (empty: any), reason

@@ -56,8 +56,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName, std::uint64
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file.Get(), &size)) fail("Cannot read");
     if (static_cast<std::uint64_t>(size.QuadPart) > MaxSize)
-        throw EFOpenError("Cannot read file \"" + FileName + "\". It holds " + std::to_string(size.QuadPart) +
-                          " bytes, more than the " + std::to_string(MaxSize) + " it may have");
+        throw EFileTooLarge("Cannot read file \"" + FileName + "\". It holds " + std::to_string(size.QuadPart) +
+                            " bytes, more than the " + std::to_string(MaxSize) + " it may have");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
     std::size_t done = 0;
     while (done < bytes.size()) {

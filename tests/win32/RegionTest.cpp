@@ -81,3 +81,66 @@ TEST_P(Regions, SystemRegionsAgreeWithOurOwnFillPixelForPixel) {
 std::string CaseName(const ::testing::TestParamInfo<RegionCase>& shape) { return shape.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Regions, ::testing::ValuesIn(Cases), CaseName);
+
+namespace {
+
+// Polygons of points strewn over 0..Spread, always the same ones.
+TWindowShape Strewn(int Polygons, int Points, std::int32_t Spread) {
+    std::uint32_t seed = 21;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::int32_t>((seed >> 8) % static_cast<std::uint32_t>(Spread + 1));
+    };
+    TWindowShape s;
+    for (int p = 0; p < Polygons; ++p) {
+        s.Polygons.emplace_back();
+        for (int i = 0; i < Points; ++i) {
+            const std::int32_t x = next();
+            s.Polygons.back().push_back({x, next()});
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+// Far past a 124 x 104 window the region is cut to it: what shows is what would have, and the
+// system gets a region small enough to take (unclipped, Wine ended the program with an X error).
+TEST(RegionLimits, AnOutlineFarPastTheWindowIsCutToIt) {
+    TApplication app;
+    TForm* form = TComponent::Create<TForm>(&app);
+    form->SetBounds(100, 100, 124, 104);
+    form->Show();
+    const TWindowShape shape = Strewn(4, 200, 2000);
+    ASSERT_TRUE(form->SetShape(shape));
+    app.ProcessMessages();
+    const TRegionHandle rgn(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(::GetWindowRgn(reinterpret_cast<HWND>(form->Handle()), rgn.Get()), ERROR);
+    RECT box;
+    ::GetRgnBox(rgn.Get(), &box);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, 124);
+    EXPECT_LE(box.bottom, 104);
+    const TPixelMask expected = shape.Mask(124, 104);
+    int wrong = 0;
+    for (std::int32_t y = 0; y < 104; ++y)
+        for (std::int32_t x = 0; x < 124; ++x) wrong += expected.Contains(x, y) != (::PtInRegion(rgn.Get(), x, y) != 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+// Within a large window the same outline still needs more rectangles than an X server takes in
+// one request: refused, and the window keeps the shape it had.
+TEST(RegionLimits, ARegionOfTooManyRectanglesIsRefused) {
+    TApplication app;
+    TForm* form = TComponent::Create<TForm>(&app);
+    form->SetBounds(0, 0, 1000, 700);
+    const TWindowShape square{false, {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}};
+    ASSERT_TRUE(form->SetShape(square));
+    EXPECT_FALSE(form->SetShape(Strewn(4, 200, 690)));
+    const TRegionHandle rgn(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(::GetWindowRgn(reinterpret_cast<HWND>(form->Handle()), rgn.Get()), ERROR);
+    RECT box;
+    ::GetRgnBox(rgn.Get(), &box);
+    EXPECT_EQ(box.right, 10);
+}

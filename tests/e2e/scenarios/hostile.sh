@@ -70,3 +70,92 @@ e2e_a_settings_file_the_user_cannot_read_is_left_alone() {
   rm -rf "$dir"
   return $rc
 }
+
+# Face 0 with an outline of 4 polygons of 200 points spread over 0..2000, on a 124 x 104 picture.
+spiky_face() {
+  python3 - "$1" <<'PY'
+import random, re, struct, sys
+d = sys.argv[1]
+rnd = random.Random(21)
+points = ','.join(str(rnd.randint(0, 2000)) for _ in range(4 * 200 * 2))
+ini = open(d + '/glimsy.ini', newline='').read()
+section = '[Divo]\r\nNumRegs=4\r\nNumPoints=200,200,200,200\r\nPointList=' + points + \
+    '\r\nCenterX=62\r\nCenterY=40\r\nSep=20\r\n\r\n'
+ini = re.sub(r'\[Divo\][^\[]*', lambda m: section, ini, count=1)
+open(d + '/glimsy.ini', 'w', newline='').write(ini)
+w, h = 124, 104
+stride = (w * 3 + 3) & ~3
+info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, stride * h, 2835, 2835, 0, 0)
+pixels = (bytes([0x20, 0xA0, 0xE0]) * w + b'\0' * (stride - w * 3)) * h
+open(d + '/faces/0.bmp', 'wb').write(b'BM' + struct.pack('<IHHI', 54 + len(pixels), 0, 0, 54) + info + pixels)
+PY
+}
+
+e2e_an_outline_of_4_by_200_points_far_past_the_picture_starts_and_shows_the_face() {
+  folder "$work/run" $'Guy=0\nX=300\nY=300'
+  spiky_face "$work/run"
+  desktop_colour
+  start_divo "$work/run"
+  sleep 2  # an X error would have ended it by now
+  running || { echo "divo.exe ended"; return 1; }
+  local win x y w h; win=$(face_window)
+  read -r x y w h < <(geometry "$win")
+  [ "$w $h" = "124 104" ] || { echo "window ${w}x$h"; return 1; }
+  shot spiky-outline
+  # Some of the face's own colour shows inside the window.
+  local shown
+  shown=$(convert "$out/spiky-outline.png" -crop "${w}x${h}+$x+$y" +repage -fill black +opaque '#E0A020' \
+    -fill white -opaque '#E0A020' -format '%[fx:int(mean*w*h)]' info:)
+  [ "$shown" -gt 100 ] || { echo "only $shown pixels of the face show"; return 1; }
+  # The menu, from a pixel of the face (its middle may be cut away), then Exit.
+  local at px py
+  at=$(convert "$out/spiky-outline.png" -crop "${w}x${h}+$x+$y" +repage txt:- | grep -i '#E0A020' | sed -n '20p')
+  px=$((x + ${at%%,*})) py=$((y + $(echo "$at" | sed 's/^[0-9]*,\([0-9]*\):.*/\1/')))
+  xdotool mousemove "$px" "$py"; sleep 0.3
+  until_changed "160x60+$((px + 4))+$((py + 4))" xdotool click 3
+  shot menu-spiky-outline
+  xdotool key e
+  wait_exit
+}
+
+# Face 1 is a picture beyond the limits; the program says so by name and goes on with face 0.
+hostile_picture_refused() {
+  local name=$1
+  (cd "$work/run" && exec "$WINE" "$exe" 2>>"$out/wine.log") &
+  divo_pid=$!
+  local box; box=$(window_named "Blinkwood Divo")
+  sleep 0.3; shot "$name"
+  local rss
+  rss=$(awk '/VmHWM/ {print $2}' "/proc/$divo_pid/status")
+  press_ok "$box"
+  [ "$rss" -lt 100000 ] || { echo "peak memory ${rss} kB"; return 1; }
+  wait_for "face window" face_window >/dev/null
+  running || { echo "divo.exe ended"; return 1; }
+  read -r _ _ w h < <(geometry "$(face_window)")
+  [ "$w $h" = "$(size_of "$work/run/faces/0.bmp")" ] || { echo "window ${w}x$h, not face 0's"; return 1; }
+  menu_keys "menu-$name" e
+  wait_exit
+  [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 0 ] || { echo "Guy is not 0"; return 1; }
+}
+
+e2e_a_face_picture_of_1_5_gb_is_refused_by_name_with_little_memory() {
+  folder "$work/run" $'Guy=1\nX=300\nY=300'
+  head -c 54 "$work/run/faces/1.bmp" > "$work/run/faces/big" && truncate -s 1500M "$work/run/faces/big"
+  mv "$work/run/faces/big" "$work/run/faces/1.bmp"
+  hostile_picture_refused huge-face-picture
+}
+
+e2e_a_tall_rle_face_picture_is_refused_by_name_with_little_memory() {
+  folder "$work/run" $'Guy=1\nX=300\nY=300'
+  # 64 x 1,048,576 at 8 bits, RLE8: every row one run of 64, 6 MB of file.
+  python3 - "$work/run/faces/1.bmp" <<'PY'
+import struct, sys
+w, h = 64, 1 << 20
+data = b'\x40\x01\x00\x00' * h + b'\x00\x01'
+palette = b''.join(bytes([i, i, i, 0]) for i in range(256))
+info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 1, len(data), 2835, 2835, 256, 0)
+off = 54 + len(palette)
+open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', off + len(data), 0, 0, off) + info + palette + data)
+PY
+  hostile_picture_refused tall-rle-face-picture
+}

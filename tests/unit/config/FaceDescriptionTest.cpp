@@ -192,7 +192,7 @@ TEST_F(FaceDescriptionTest, AMissingSectionIsFatalAndChangesNothing) {
         EXPECT_EQ(f.CurrentFace, 0);
         EXPECT_EQ(Log(), (std::vector<std::string>{
                              "MessageBox Fatal Error|Can't load selected face.\nPlease re-install the program.",
-                             "Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini", "Terminate"}));
+                             "Write ./glimsy.ini", "Terminate"}));
         TIniFile ini("./glimsy.ini");
         EXPECT_EQ(ini.ReadInteger("Settings", "Guy", -1), 0);
         EXPECT_EQ(ini.ReadInteger("Settings", "X", -1), 11);

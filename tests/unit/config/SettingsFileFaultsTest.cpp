@@ -78,6 +78,15 @@ TEST_F(SettingsFileFaultsTest, AFileSavedAsUtf16IsNamedAsSuchAndLeftAlone) {
     }
 }
 
+TEST_F(SettingsFileFaultsTest, ANulAsTheSecondByteIsNotUtf16) {
+    Ini(std::string(";\0 saved by a tool that pads\r\n", 30) + Catalogue);
+    TForm1& f = Start();
+    EXPECT_TRUE(MessageBoxes().empty()) << MessageBoxes()[0];
+    EXPECT_EQ(f.CurrentFace, 1);
+    f.Exit1->Click();
+    EXPECT_TRUE(Wrote());
+}
+
 TEST_F(SettingsFileFaultsTest, AFileThatBecomesUnreadableIsLeftAloneAndExitSaysSoOnce) {
     Ini(Catalogue);
     TForm1& f = Start();

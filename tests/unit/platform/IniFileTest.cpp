@@ -95,6 +95,33 @@ TEST(IniText, ErasingASection) {
     for (const auto& c : cases) EXPECT_EQ(IniText::EraseSection(c.before, c.section), c.after) << c.before;
 }
 
+TEST(IniText, Utf16IsKnownByItsMarkOrByNulsThroughItsFirstLine) {
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;
+        bool utf16;
+    } cases[] = {
+        {"\xFF\xFE[\0S\0"s, true},
+        {"\xFE\xFF\0[\0S"s, true},
+        {"[\0S\0]\0\r\0\n\0N\0"s, true},                    // little-endian, no mark
+        {"\0[\0S\0]\0\r\0\n"s, true},                       // big-endian, no mark
+        {"\r\0\n\0[\0S\0]\0"s, true},                       // a blank first line
+        {"A\0rest of the line\r\n[Settings]\r\n"s, false},  // one NUL, second byte
+        {"\0[Settings]\r\n"s, false},
+        {"[\0S\0]\0xy\r\n"s, false},  // the line goes on without NULs
+        {"[Settings]\r\nN\0a\0"s, false},
+        {"A\0"s, true},
+        {"A"s, false},
+        {""s, false},
+        {"\0\0\0\0"s, false},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const char b : c.bytes) shown += b == '\0' ? std::string("\\0") : std::string(1, b);
+        EXPECT_EQ(IniText::IsUtf16(c.bytes), c.utf16) << shown;
+    }
+}
+
 TEST(IniFile, ManyChangesReplaceTheFileOnceAndAFailureChangesNothing) {
     Headless::Reset();
     Headless::TTempFolder folder;

@@ -1,5 +1,6 @@
 #include "newface/FacePreview.h"
 #include "platform/FileSystem.h"
+#include "platform/Picture.h"
 #include "platform/Random.h"
 #include "tests/unit/Fixture.h"
 #include "tools/FaceCheck.h"
@@ -123,15 +124,38 @@ TEST_F(FaceWindowTest, ExitAndTheSystemsCloseMessageSaveAndRemoveTheIcon) {
         f.SetBounds(-40, 900, f.Width(), f.Height());
         Headless::ClearLog();
         way.close(f);
-        EXPECT_EQ(Log(), (std::vector<std::string>{"Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini",
-                                                   "NotifyIcon delete", "Terminate"}))
-            << way.how;
+        // One replacement of the file for the three keys: a kill in between can't leave them apart.
+        EXPECT_EQ(Log(), (std::vector<std::string>{"Write ./glimsy.ini", "NotifyIcon delete", "Terminate"})) << way.how;
         EXPECT_FALSE(Headless::WindowVisible(f.Handle()));
         EXPECT_FALSE(Headless::TrayIconPresent());
         TIniFile ini("./glimsy.ini");
         EXPECT_EQ(ini.ReadInteger("Settings", "Guy", -1), 1);
         EXPECT_EQ(ini.ReadInteger("Settings", "X", 0), -40);
         EXPECT_EQ(ini.ReadInteger("Settings", "Y", 0), 900);
+    }
+}
+
+TEST_F(FaceWindowTest, ExitNamesTheFaceOnShowAsNamesStandsAtExit) {
+    const struct {
+        const char* names;  // as another program left Names while Tall (1) was on show
+        std::int32_t guy;
+    } cases[] = {
+        {"Tall", 0},             // Round dropped: Tall moved down one
+        {"Wide,Round,Tall", 2},  // one added in front
+        {"Round,Wide", 0},       // Tall itself dropped
+        {"Tall,Tall", 1},        // a repeated name keeps its place
+        {"Round,TALL", 1},       // names compare as section names do
+    };
+    for (const auto& c : cases) {
+        Headless::Reset();
+        Faces();
+        TForm1& f = Start();
+        app->Run();
+        TIniFile(SettingsFile).WriteString("Settings", "Names", c.names);
+        f.Exit1->Click();
+        TIniFile ini(SettingsFile);
+        EXPECT_EQ(ini.ReadInteger("Settings", "Guy", -1), c.guy) << c.names;
+        EXPECT_EQ(ini.ReadString("Settings", "Names", ""), c.names);
     }
 }
 
@@ -154,9 +178,9 @@ TEST_F(FaceWindowTest, AMissingPictureFromTheMenuSavesFaceZeroAndEndsAfterTheSwi
     TForm1& f = Start();
     Headless::ClearLog();
     f.GuyClick(FaceItem(0));
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
-                         "Write ./glimsy.ini", "Write ./glimsy.ini", "Write ./glimsy.ini", "Terminate", "SetShape"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
+                                        "Write ./glimsy.ini", "Terminate", "SetShape"}));
     EXPECT_EQ(f.CurrentFace, 0);
     EXPECT_EQ(f.FaceGeometry.LeftEyeX, 33);  // the new description was applied meanwhile
     EXPECT_EQ(TIniFile("./glimsy.ini").ReadInteger("Settings", "Guy", -1), 0);
@@ -190,6 +214,59 @@ TEST_F(FaceWindowTest, AnInvalidFirstPictureStillGivesTheMenu) {
     EXPECT_TRUE(Headless::TrayIconPresent());
     f.GuyClick(FaceItem(0));
     EXPECT_EQ(f.BoundsRect().Width(), 80);
+}
+
+// A bitmap header with no pixels after it: enough for the reader to act on the size it claims.
+std::string BitmapHeader(std::int32_t Width, std::int32_t Height, std::uint16_t Bits, std::uint32_t Compression) {
+    std::string h = "BM";
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) h += static_cast<char>(v >> (8 * i));
+    };
+    const std::uint32_t palette = Bits <= 8 ? 4u << Bits : 0;
+    put(14 + 40 + palette + 2, 4), put(0, 4), put(14 + 40 + palette, 4);
+    put(40, 4), put(static_cast<std::uint32_t>(Width), 4), put(static_cast<std::uint32_t>(Height), 4);
+    put(1, 2), put(Bits, 2), put(Compression, 4), put(2, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    h += std::string(palette, '\0');
+    return h + std::string("\0\1", 2);  // RLE's end of the bitmap
+}
+
+TEST_F(FaceWindowTest, AHugeOrAbsurdFirstPictureIsRefusedByNameAndStartUpGoesOn) {
+    const struct {
+        const char* kind;
+        std::function<void()> make;  // faces/1.bmp
+        const char* reason;
+    } cases[] = {
+        {"an RLE8 picture of 64 x 1048576", [this] { folder.Write("faces/1.bmp", BitmapHeader(64, 1 << 20, 8, 1)); },
+         "at most 8192 on a side"},
+        {"a file larger than any picture",
+         [this] {
+             folder.Write("faces/1.bmp", BitmapHeader(80, 60, 24, 0));
+             std::filesystem::resize_file("faces/1.bmp", MaxPictureFileSize + 1);  // sparse
+         },
+         "bytes, more than the"},
+    };
+    for (const auto& c : cases) {
+        Headless::Reset();
+        Faces();
+        c.make();
+        TForm1& f = Start();
+        ASSERT_EQ(MessageBoxes().size(), 1u) << c.kind;
+        EXPECT_NE(MessageBoxes()[0].find(JoinPath("faces", "1.bmp")), std::string::npos) << MessageBoxes()[0];
+        EXPECT_NE(MessageBoxes()[0].find(c.reason), std::string::npos) << MessageBoxes()[0];
+        // The rest of start-up ran: face 0 on show, every face in the menu, and the program goes on.
+        EXPECT_EQ(f.CurrentFace, 0) << c.kind;
+        EXPECT_EQ(f.BoundsRect().Width(), 80) << c.kind;
+        EXPECT_EQ(f.Select1->Count(), 5) << c.kind;
+        app->Run();
+        EXPECT_FALSE(app->Terminated()) << c.kind;
+    }
+}
+
+TEST_F(FaceWindowTest, RunningOutOfMemoryIsToldInWords) {
+    Faces();
+    Start();
+    app->ShowException(std::bad_alloc());
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{"Blinkwood Divo|Not enough memory."}));
 }
 
 TEST_F(FaceWindowTest, AMissingSectionFromTheMenuKeepsTheGeometry) {
@@ -449,6 +526,25 @@ TEST_F(RegionTest, AShapeTheSystemRefusesIsReportedAndTheWindowKeepsTheOneItHad)
     EXPECT_TRUE(MessageBoxes()[0].ends_with("|Internal Error\nCan't create complex region")) << MessageBoxes()[0];
     EXPECT_EQ(f.CurrentFace, 1);
     EXPECT_EQ(Headless::WindowRegion(f.Handle())->Count(), 80u * 80u);
+}
+
+TEST_F(RegionTest, AnOutlineTheSystemCantHoldFallsBackToTheFacesBox) {
+    Ini("[Settings]\nGuy=0\nNames=Spiky\n[Spiky]\nNumRegs=2\nNumPoints=4,3\n"
+        "PointList=10,20,90,20,90,70,10,70,30,5,500,30,30,60\n");
+    Picture(0, 100, 100);
+    Headless::RefuseShapesOver(6);
+    TForm1& f = Start();
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_TRUE(MessageBoxes()[0].ends_with("|Internal Error\nCan't create complex region")) << MessageBoxes()[0];
+    // From 10,5 to the window's right edge, down to 70: every point's box, within the window.
+    const TPixelMask* shown = Headless::WindowRegion(f.Handle());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Count(), 90u * 65u);
+    EXPECT_TRUE(shown->Contains(10, 5));
+    EXPECT_TRUE(shown->Contains(99, 69));
+    EXPECT_FALSE(shown->Contains(9, 5));
+    EXPECT_FALSE(shown->Contains(10, 4));
+    EXPECT_FALSE(app->Terminated());
 }
 
 // Face keys at the ends of 32 bits: each control's far edges are its near ones plus its size,
