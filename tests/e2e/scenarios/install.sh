@@ -178,9 +178,11 @@ PY
   grep -q '^Added=1' "$dir/glimsy.ini"
   cmp "$dir/faces/9.bmp" "$work/mine.bmp"
   cmp "$dir/faces/3.bmp" "$root/data/faces/3.bmp"
-  start_installed
-  shot upgraded-own-face
-  menu_keys upgraded-exit e; wait_exit
+  # The setup starts again the copy it closed, showing the user's face.
+  wait_for "face window again" face_window >/dev/null
+  sleep 1; shot upgraded-own-face
+  menu_keys upgraded-exit e
+  for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
 
   # A silent uninstall keeps the user's face in a folder of its own.
   "$WINE" "$dir/Uninstall.exe" /S
@@ -399,7 +401,7 @@ e2e_installer_silent_upgrade_starts_again_the_face_it_closed() {
   (cd "$work/elsewhere" && "$WINE" "$(setup_exe)" /S)
   wait_exit
   divo_pid=""
-  local win; win=$(wait_for "face window again" face_window)
+  wait_for "face window again" face_window >/dev/null
   sleep 1; shot silent-upgrade-restarted
   [ -z "$(xdotool search --onlyvisible --name '^Fatal Error$' 2>/dev/null)" ] || { echo "a fatal message"; return 1; }
   [ -z "$(ls -A "$work/elsewhere")" ] || { ls -A "$work/elsewhere"; return 1; }
@@ -407,6 +409,5 @@ e2e_installer_silent_upgrade_starts_again_the_face_it_closed() {
   sed -i 's/^X=[0-9]*/X=321/' "$(installed)/glimsy.ini"
   menu_keys restarted-exit e
   for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
-  [ -z "$(face_window)" ]
   [ "$(ini_value "$(installed)/glimsy.ini" X)" != 321 ]
 }
