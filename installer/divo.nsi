@@ -120,6 +120,8 @@ Function ${un}CloseDivo
   ${If} $0 <> 0
   ${OrIf} $3 == "busy"
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(StillRunning)" /SD IDCANCEL IDRETRY retry
+    ; Still running: nothing to start again.
+    StrCpy $R6 ""
     SetErrorLevel 3
     Abort "$(StillRunning)"
   ${EndIf}
