@@ -62,8 +62,15 @@ LangString StillRunning ${LANG_ENGLISH} "${PRODUCT} is still running and does no
 LangString StillRunning ${LANG_ITALIAN} "${PRODUCT} è ancora in esecuzione e non si chiude. Chiudilo (o termina divo.exe nel Task Manager), poi premi Riprova."
 LangString MergeFailed ${LANG_ENGLISH} "Your settings and faces could not be merged with the new version's, so they were put back as they were. Nothing of yours was lost; run the setup again to retry."
 LangString MergeFailed ${LANG_ITALIAN} "Non è stato possibile unire le tue impostazioni e le tue facce con quelle della nuova versione: sono state rimesse com'erano. Non hai perso nulla; esegui di nuovo l'installazione per riprovare."
-LangString OwnFaces ${LANG_ENGLISH} "You have added faces of your own to ${PRODUCT}. Delete them too?$\n$\nNo keeps them (glimsy.ini and faces) in ${KEPT_FACES}."
-LangString OwnFaces ${LANG_ITALIAN} "Hai aggiunto a ${PRODUCT} delle facce tue. Cancellare anche quelle?$\n$\nNo le conserva (glimsy.ini e faces) in ${KEPT_FACES}."
+; Short lines, each ended by hand and by two no-break spaces: Wine's box can be a few pixels
+; narrower than its longest line and cut that line's last character.
+!define PAD "${U+00A0}${U+00A0}"
+LangString OwnFaces ${LANG_ENGLISH} "You have added faces of your own to ${PRODUCT}.${PAD}$\nDelete them too?${PAD}$\n$\nNo (the default) keeps them, glimsy.ini and faces,${PAD}$\nin the folder${PAD}$\n$\n${KEPT_FACES}${PAD}"
+LangString OwnFaces ${LANG_ITALIAN} "Hai aggiunto a ${PRODUCT} delle facce tue.${PAD}$\nCancellare anche quelle?${PAD}$\n$\nNo (la scelta predefinita) le conserva, glimsy.ini e faces,${PAD}$\nnella cartella${PAD}$\n$\n${KEPT_FACES}${PAD}"
+LangString MayOwnFaces ${LANG_ENGLISH} "The settings file glimsy.ini of ${PRODUCT} can't be read,${PAD}$\nso it may name faces of your own. Delete it and the faces too?${PAD}$\n$\nNo (the default) keeps glimsy.ini and every picture in faces,${PAD}$\nas they are, in the folder${PAD}$\n$\n${KEPT_FACES}${PAD}"
+LangString MayOwnFaces ${LANG_ITALIAN} "Il file delle impostazioni glimsy.ini di ${PRODUCT} non si può leggere,${PAD}$\nquindi potrebbe contenere facce tue. Cancellarlo insieme alle facce?${PAD}$\n$\nNo (la scelta predefinita) conserva glimsy.ini e tutte le immagini di faces,${PAD}$\ncosì come sono, nella cartella${PAD}$\n$\n${KEPT_FACES}${PAD}"
+LangString LeftAsItIs ${LANG_ENGLISH} "Your settings file $INSTDIR\glimsy.ini can't be read (saved as UTF-16, say), so it and your faces were left as they are. The new version's settings and faces are in $INSTDIR\shipped.$\n$\nSave glimsy.ini as ANSI or UTF-8 text and run the setup again to merge them."
+LangString LeftAsItIs ${LANG_ITALIAN} "Il file delle impostazioni $INSTDIR\glimsy.ini non si può leggere (salvato come UTF-16, per esempio): è stato lasciato com'era, con le tue facce. Le impostazioni e le facce della nuova versione sono in $INSTDIR\shipped.$\n$\nSalva glimsy.ini come testo ANSI o UTF-8 ed esegui di nuovo l'installazione per unirle."
 LangString KeptIn ${LANG_ENGLISH} "Your own faces are kept in"
 LangString KeptIn ${LANG_ITALIAN} "Le tue facce sono conservate in"
 LangString KeepFailed ${LANG_ENGLISH} "Your own faces could not be kept in ${KEPT_FACES}; nothing was removed."
@@ -83,6 +90,8 @@ Function ${un}CloseDivo
   retry:
   !insertmacro FIND_DIVO
   ${If} $0 <> 0
+    ; Started again at the end of the setup.
+    StrCpy $R6 "closed"
     DetailPrint "$(Closing)"
     SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
     ${For} $1 1 25
@@ -111,6 +120,8 @@ Function ${un}CloseDivo
   ${If} $0 <> 0
   ${OrIf} $3 == "busy"
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(StillRunning)" /SD IDCANCEL IDRETRY retry
+    ; Still running: nothing to start again.
+    StrCpy $R6 ""
     SetErrorLevel 3
     Abort "$(StillRunning)"
   ${EndIf}
@@ -127,9 +138,26 @@ Function un.onInit
   SetShellVarContext current
 FunctionEnd
 
+; In its folder, as the user the setup runs for (a per-user setup: never elevated).
 Function StartDivo
   SetOutPath "$INSTDIR"
   Exec '"$INSTDIR\divo.exe"'
+FunctionEnd
+
+; A copy the setup closed comes back: in silent mode here; otherwise the finish page's
+; "Run" box, ticked, starts it.
+Function .onInstSuccess
+  ${If} ${Silent}
+  ${AndIf} $R6 == "closed"
+    Call StartDivo
+  ${EndIf}
+FunctionEnd
+
+Function .onInstFailed
+  ${If} $R6 == "closed"
+  ${AndIf} ${FileExists} "$INSTDIR\divo.exe"
+    Call StartDivo
+  ${EndIf}
 FunctionEnd
 
 ; Fails before anything is written when the folder can't be made or written to.
@@ -184,8 +212,17 @@ Section "Blinkwood Divo"
     CopyFiles /SILENT "$INSTDIR\glimsy.ini" "$PLUGINSDIR\backup"
     CopyFiles /SILENT "$INSTDIR\faces\*.*" "$PLUGINSDIR\backup\faces"
   ${EndIf}
+  ; Where the shipped set goes when the user's glimsy.ini can't be read.
+  CreateDirectory "$INSTDIR\shipped\faces"
   nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" merge "$INSTDIR" "$PLUGINSDIR\shipped"'
   Pop $0
+  ${If} $0 == 3
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(LeftAsItIs)" /SD IDOK
+    StrCpy $0 0
+  ${Else}
+    RMDir "$INSTDIR\shipped\faces"
+    RMDir "$INSTDIR\shipped"
+  ${EndIf}
   ${If} $0 != 0
     ${If} ${FileExists} "$PLUGINSDIR\backup\glimsy.ini"
       CopyFiles /SILENT "$PLUGINSDIR\backup\glimsy.ini" "$INSTDIR"
@@ -223,12 +260,19 @@ Section "Uninstall"
   File "${STAGE}\glimsy.ini"
   SetOutPath "$PLUGINSDIR"
   File "${EXTRA}\divo-upgrade.exe"
+  ; A count that fails (a glimsy.ini it can't read, say) may hide faces of the user's: then the
+  ; whole file and every picture are kept as they are.
   nsExec::ExecToStack '"$PLUGINSDIR\divo-upgrade.exe" count "$INSTDIR" "$PLUGINSDIR\shipped"'
   Pop $0
   Pop $1
   IntOp $1 $1 + 0
-  ${If} $0 == 0
-  ${AndIf} $1 > 0
+  ${If} $0 != 0
+  ${AndIfNot} ${FileExists} "$INSTDIR\glimsy.ini"
+    StrCpy $0 0
+    StrCpy $1 0
+  ${EndIf}
+  ${If} $0 != 0
+  ${OrIf} $1 > 0
     ; A folder of its own, never one an earlier uninstall filled.
     StrCpy $R8 "$DOCUMENTS\${PRODUCT} faces"
     ${For} $2 2 99
@@ -237,12 +281,29 @@ Section "Uninstall"
       ${EndIf}
       StrCpy $R8 "$DOCUMENTS\${PRODUCT} faces $2"
     ${Next}
-    MessageBox MB_YESNO|MB_ICONQUESTION "$(OwnFaces)" /SD IDNO IDYES delete
-    CreateDirectory "${KEPT_FACES}\faces"
-    nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" keep "$INSTDIR" "$PLUGINSDIR\shipped" "${KEPT_FACES}"'
-    Pop $0
+    ; Keeping is the default, on Enter as in silent mode.
+    ${If} $0 == 0
+      MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(OwnFaces)" /SD IDNO IDYES delete
+      CreateDirectory "${KEPT_FACES}\faces"
+      nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" keep "$INSTDIR" "$PLUGINSDIR\shipped" "${KEPT_FACES}"'
+      Pop $0
+    ${Else}
+      MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "$(MayOwnFaces)" /SD IDNO IDYES delete
+      StrCpy $0 0
+      ClearErrors
+      CreateDirectory "${KEPT_FACES}\faces"
+      CopyFiles /SILENT "$INSTDIR\glimsy.ini" "${KEPT_FACES}"
+      ${IfThen} ${Errors} ${|} StrCpy $0 1 ${|}
+      ${If} ${FileExists} "$INSTDIR\faces\*.*"
+        CopyFiles /SILENT "$INSTDIR\faces\*.*" "${KEPT_FACES}\faces"
+        ${IfThen} ${Errors} ${|} StrCpy $0 1 ${|}
+      ${EndIf}
+      ${IfNot} ${FileExists} "${KEPT_FACES}\glimsy.ini"
+        StrCpy $0 1
+      ${EndIf}
+    ${EndIf}
     ${If} $0 != 0
-        MessageBox MB_OK|MB_ICONSTOP "$(KeepFailed)" /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "$(KeepFailed)" /SD IDOK
       SetErrorLevel 5
       Abort "$(KeepFailed)"
     ${EndIf}
@@ -268,6 +329,10 @@ Section "Uninstall"
   Delete "$INSTDIR\faces\*.bmp"
   Delete "$INSTDIR\faces\*.bmp.new"
   RMDir "$INSTDIR\faces"
+  Delete "$INSTDIR\shipped\glimsy.ini"
+  Delete "$INSTDIR\shipped\faces\*.bmp"
+  RMDir "$INSTDIR\shipped\faces"
+  RMDir "$INSTDIR\shipped"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
 

@@ -35,6 +35,8 @@ public:
     TIniFileState State();
     // Why the file could not be read, naming it; empty unless it is Unreadable.
     const std::string& ReadFailure();
+    // The file's text as read, a UTF-8 mark included; empty unless it is Read.
+    const std::string& Contents() { return Text(); }
 
     std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default);
     std::int32_t ReadInteger(const std::string& Section, const std::string& Ident, std::int32_t Default);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "config/Settings.h"
 #include "platform/Exception.h"
@@ -9,6 +10,16 @@
 #include "platform/IniFiles.h"
 
 namespace {
+
+// Skipped and kept, as the program's reader does.
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+std::string WithoutMark(const std::string& t) {
+    return std::string_view(t).starts_with(Utf8Mark) ? t.substr(Utf8Mark.size()) : t;
+}
+std::string MarkOf(const std::string& t) {
+    return std::string_view(t).starts_with(Utf8Mark) ? std::string(Utf8Mark) : std::string();
+}
 
 std::vector<std::string> SplitLines(const std::string& t) {
     std::vector<std::string> lines;
@@ -143,8 +154,8 @@ struct TMerge {
         return oldName;
     }
 
-    TMerge(const std::string& installed, const std::string& shipped) : Installed(installed) {
-        Old = Parse(installed);
+    TMerge(const std::string& installed, const std::string& shipped) : Installed(WithoutMark(installed)) {
+        Old = Parse(Installed);
         New = Parse(shipped);
         ShippedNames = SplitNames(IniText::Find(shipped, SettingsSection, "Names").value_or(""));
         if (ShippedNames.empty()) throw Exception("The shipped settings file names no faces: [Settings] has no Names.");
@@ -248,6 +259,16 @@ std::vector<std::vector<std::uint8_t>> ReadUserPictures(const std::string& folde
     return pictures;
 }
 
+// Renames the file to a free name beside it and gives that name.
+std::string SetAside(const std::string& name) {
+    for (int n = 1;; ++n) {
+        const std::string aside = name + ".unnamed" + (n > 1 ? std::to_string(n) : "");
+        if (FileExists(aside)) continue;
+        if (!RenameFile(name, aside)) throw Exception("Can't move " + name + " aside: " + LastSystemErrorText());
+        return aside;
+    }
+}
+
 }  // namespace
 
 TUpgradePlan MergeSettings(const std::string& Installed, const std::string& Shipped) {
@@ -261,7 +282,7 @@ TUpgradePlan MergeSettings(const std::string& Installed, const std::string& Ship
     m.UserSections(out);
 
     TUpgradePlan plan;
-    plan.Text = out.Text();
+    plan.Text = MarkOf(Installed) + out.Text();
     plan.Names = m.ShippedNames;
     for (const TUserFace& u : m.User) plan.Names.push_back(u.Name);
     plan.ShippedCount = std::int32_t(m.ShippedNames.size());
@@ -283,7 +304,7 @@ TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Ship
     settings.push_back("Names=" + JoinNames(plan.Names));
     out.Block(settings);
     m.UserSections(out);
-    plan.Text = out.Text();
+    plan.Text = MarkOf(Installed) + out.Text();
     plan.OldCount = std::int32_t(m.OldNames.size());
     plan.Pictures = Moves(m, 0);
     plan.Notes = m.Notes;
@@ -293,28 +314,59 @@ TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Ship
 TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Shipped) {
     const std::string settings = JoinPath(Installed, "glimsy.ini");
     const std::string shippedText = ReadText(JoinPath(Shipped, "glimsy.ini"));
-    const bool fresh = !FileExists(settings);
-    TUpgradePlan plan = MergeSettings(fresh ? std::string() : ReadText(settings), shippedText);
+    TIniFile file(settings);
+    if (file.State() == TIniFileState::Unreadable) {
+        TUpgradePlan plan = MergeSettings(std::string(), shippedText);
+        plan.Unreadable = file.ReadFailure();
+        const std::string beside = JoinPath(Installed, "shipped");
+        for (std::int32_t n = 0; n < plan.ShippedCount; ++n)
+            Copy(ReadFileBytes(Picture(Shipped, n)), Picture(beside, n));
+        ReplaceFileContents(JoinPath(beside, "glimsy.ini"), shippedText);
+        return plan;
+    }
+    const bool fresh = file.State() == TIniFileState::Missing;
+    TUpgradePlan plan = MergeSettings(file.Contents(), shippedText);
     const auto user = ReadUserPictures(Installed, plan);
     for (std::int32_t n = 0; n < plan.ShippedCount; ++n)
         Copy(ReadFileBytes(Picture(Shipped, n)), Picture(Installed, n));
-    for (std::size_t k = 0; k < user.size(); ++k)
-        if (!user[k].empty()) Copy(user[k], Picture(Installed, plan.Pictures[k].To));
+    for (std::size_t k = 0; k < user.size(); ++k) {
+        const std::int32_t to = plan.Pictures[k].To;
+        if (!user[k].empty()) {
+            Copy(user[k], Picture(Installed, to));
+        } else if (to < plan.OldCount) {
+            // Another face's old picture, already moved or replaced: it must not become this one's.
+            DeleteFile(Picture(Installed, to));
+        } else if (FileExists(Picture(Installed, to))) {
+            // A picture no face named: set aside, never deleted.
+            const std::string aside = SetAside(Picture(Installed, to));
+            plan.Notes.push_back("The picture " + Picture(Installed, to) + ", which no face named, is now " + aside +
+                                 ".");
+        }
+    }
     // Pictures numbered beyond the merged catalogue belonged to faces that are gone.
     for (std::int32_t n = std::int32_t(plan.Names.size()); n < plan.OldCount; ++n) DeleteFile(Picture(Installed, n));
     ReplaceFileContents(settings, fresh ? shippedText : plan.Text);
     return plan;
 }
 
-std::size_t CountUserFacesIn(const std::string& Installed, const std::string& Shipped) {
-    const std::string settings = JoinPath(Installed, "glimsy.ini");
-    if (!FileExists(settings)) return 0;
-    return KeepUserFaces(ReadText(settings), ReadText(JoinPath(Shipped, "glimsy.ini"))).Names.size();
+std::optional<std::size_t> CountUserFacesIn(const std::string& Installed, const std::string& Shipped) {
+    TIniFile file(JoinPath(Installed, "glimsy.ini"));
+    switch (file.State()) {
+        case TIniFileState::Missing:
+            return 0;
+        case TIniFileState::Unreadable:
+            return std::nullopt;
+        case TIniFileState::Read:
+            break;
+    }
+    return KeepUserFaces(file.Contents(), ReadText(JoinPath(Shipped, "glimsy.ini"))).Names.size();
 }
 
 TUpgradePlan KeepUserFacesIn(const std::string& Installed, const std::string& Shipped, const std::string& Target) {
-    TUpgradePlan plan =
-        KeepUserFaces(ReadText(JoinPath(Installed, "glimsy.ini")), ReadText(JoinPath(Shipped, "glimsy.ini")));
+    TIniFile file(JoinPath(Installed, "glimsy.ini"));
+    if (file.State() != TIniFileState::Read)
+        throw Exception(file.State() == TIniFileState::Missing ? "There is no " + file.FileName() : file.ReadFailure());
+    TUpgradePlan plan = KeepUserFaces(file.Contents(), ReadText(JoinPath(Shipped, "glimsy.ini")));
     const auto user = ReadUserPictures(Installed, plan);
     for (std::size_t k = 0; k < user.size(); ++k)
         if (!user[k].empty()) Copy(user[k], Picture(Target, plan.Pictures[k].To));

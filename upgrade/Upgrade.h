@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TUpgradePlan {
     std::int32_t OldCount = 0;           // how many pictures the old catalogue numbered
     std::vector<TPictureMove> Pictures;  // the user's pictures
     std::vector<std::string> Notes;      // what the user should hear about (a renamed face)
+    // Why the installed settings file could not be read (the program would refuse it too); then
+    // nothing of the installed folder was changed. Empty when it was read.
+    std::string Unreadable;
 };
 
 // Raises Exception naming what is wrong when the shipped file names no faces.
@@ -32,9 +36,13 @@ TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Ship
 // The plans applied to folders (no trailing separator): the settings file and the
 // faces folder of Installed, the shipped ones of Shipped. The settings file is written last,
 // in one atomic step, after every picture is in place. Raises Exception naming the file that
-// failed. A folder without a settings file gets the shipped set.
+// failed. A folder without a settings file gets the shipped set. One whose settings file the
+// program cannot read is left as it is, byte for byte: the shipped set goes into its folder
+// "shipped" instead, which must exist with its faces folder.
 TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Shipped);
-// How many faces of Installed are the user's; 0 without a settings file.
-std::size_t CountUserFacesIn(const std::string& Installed, const std::string& Shipped);
-// Writes the user's faces of Installed into Target, whose faces folder must exist.
+// How many faces of Installed are the user's; 0 without a settings file, none when the file
+// cannot be read (it may name any number).
+std::optional<std::size_t> CountUserFacesIn(const std::string& Installed, const std::string& Shipped);
+// Writes the user's faces of Installed into Target, whose faces folder must exist. Raises
+// Exception, writing nothing, when the settings file cannot be read.
 TUpgradePlan KeepUserFacesIn(const std::string& Installed, const std::string& Shipped, const std::string& Target);

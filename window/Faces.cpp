@@ -31,7 +31,7 @@ bool TForm1::SelectFace(std::int32_t Number) {
     try {
         Face->Picture.LoadFromFile(path);
     } catch (const EFOpenError&) {
-        Application->MessageBox("Missing image file.\nPlease re-install the program.", FatalCaption);
+        Application->MessageBox("Missing image file.\n" + path + "\nPlease re-install the program.", FatalCaption);
         CurrentFace = 0;
         SaveSettings();
         Application->Terminate();

@@ -20,7 +20,10 @@ int Usage() {
         "       divo-upgrade count INSTALLED SHIPPED\n"
         "       divo-upgrade keep INSTALLED SHIPPED TARGET\n"
         "       divo-upgrade startup-link INSTALLED\n"
-        "INSTALLED and SHIPPED are folders holding glimsy.ini and faces\\; TARGET's faces\\ must exist.\n",
+        "INSTALLED and SHIPPED are folders holding glimsy.ini and faces\\; TARGET's faces\\ must exist.\n"
+        "When INSTALLED's glimsy.ini can't be read, merge leaves it and its faces as they are, putting the\n"
+        "shipped set into INSTALLED\\shipped\\ (which must exist, with faces\\), and ends with 3; count prints\n"
+        "\"unknown\" and ends with 3.\n",
         stderr);
     return 2;
 }
@@ -68,10 +71,23 @@ int main(int argc, char** argv) {
         if (command == "merge" && argc == 4) {
             const TUpgradePlan plan = UpgradeFolder(argv[2], argv[3]);
             Report(plan);
+            if (!plan.Unreadable.empty()) {
+                std::printf(
+                    "%s.\nIt was left as it is, and so were your faces: the new version's settings and faces "
+                    "are in %s.\n",
+                    plan.Unreadable.c_str(), JoinPath(argv[2], "shipped").c_str());
+                return 3;
+            }
             std::printf("Settings merged: %d shipped faces, %d of your own.\n", plan.ShippedCount,
                         int(plan.Names.size()) - plan.ShippedCount);
         } else if (command == "count" && argc == 4) {
-            std::printf("%d\n", int(CountUserFacesIn(argv[2], argv[3])));
+            const auto count = CountUserFacesIn(argv[2], argv[3]);
+            if (!count) {
+                // It may name faces of the user's: the installer asks, and keeps all of it.
+                std::printf("unknown\n");
+                return 3;
+            }
+            std::printf("%d\n", int(*count));
         } else if (command == "keep" && argc == 5) {
             const TUpgradePlan plan = KeepUserFacesIn(argv[2], argv[3], argv[4]);
             Report(plan);

@@ -47,6 +47,33 @@ page() {
   [ -z "$key" ] || xdotool key "$key"
 }
 
+# Adds the face Mine (a copy of face 0's picture, kept in $work/mine.bmp) to the installed copy.
+add_installed_face() {
+  local dir; dir=$(installed)
+  printf '\r\n[Mine]\r\nAdded=1\r\nNumRegs=0\r\n' >> "$dir/glimsy.ini"
+  sed -i 's/^Names=[^\r]*/&,Mine/' "$dir/glimsy.ini"
+  cp "$dir/faces/0.bmp" "$dir/faces/9.bmp"
+  cp "$dir/faces/9.bmp" "$work/mine.bmp"
+}
+# The installed glimsy.ini saved again as Notepad's "Unicode"; a copy of it is $work/utf16.ini.
+save_as_utf16() {
+  python3 - "$(installed)/glimsy.ini" <<'PY'
+import sys, codecs
+p = sys.argv[1]
+t = open(p, newline='', encoding='ascii').read()
+open(p, 'wb').write(codecs.BOM_UTF16_LE + t.encode('utf-16-le'))
+PY
+  cp "$(installed)/glimsy.ini" "$work/utf16.ini"
+}
+# Waits for the uninstaller's question (a second window of its title) and leaves a screenshot.
+own_faces_question() {
+  for _ in $(seq 150); do
+    [ "$(xdotool search --onlyvisible --name '^Blinkwood Divo Uninstall' 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+  done
+  sleep 1; shot "$1"
+}
+
 e2e_installer_pages_in_english_and_italian_and_its_finish_starts_the_program() {
   requires makensis nsis
   locale -a 2>/dev/null | grep -qix 'it_IT.utf8' || { echo "no it_IT.UTF-8 locale (localedef)" > "$work/skip"; exit 77; }
@@ -151,9 +178,11 @@ PY
   grep -q '^Added=1' "$dir/glimsy.ini"
   cmp "$dir/faces/9.bmp" "$work/mine.bmp"
   cmp "$dir/faces/3.bmp" "$root/data/faces/3.bmp"
-  start_installed
-  shot upgraded-own-face
-  menu_keys upgraded-exit e; wait_exit
+  # The setup starts again the copy it closed, showing the user's face.
+  wait_for "face window again" face_window >/dev/null
+  sleep 1; shot upgraded-own-face
+  menu_keys upgraded-exit e
+  for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
 
   # A silent uninstall keeps the user's face in a folder of its own.
   "$WINE" "$dir/Uninstall.exe" /S
@@ -275,20 +304,110 @@ e2e_installer_uninstall_asks_before_deleting_the_users_faces() {
   artifacts
   own_documents
   install_silently
-  local dir; dir=$(installed)
-  printf '\n[Mine]\nAdded=1\nNumRegs=0\n' >> "$dir/glimsy.ini"
-  sed -i 's/^Names=.*/&,Mine/' "$dir/glimsy.ini"
-  cp "$dir/faces/0.bmp" "$dir/faces/9.bmp"
+  local dir; dir=$(installed) kept="$(user_dir)/Documents/Blinkwood Divo faces"
+  add_installed_face
   "$WINE" "$dir/Uninstall.exe" 2>>"$out/wine.log" &
   local win; win=$(wait_for "uninstaller" setup_window '^Blinkwood Divo Uninstall')
   page "$win" uninstaller-own-faces-confirm Return
-  for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --name '^Blinkwood Divo Uninstall' 2>/dev/null | wc -l)" -ge 2 ] && break
+  own_faces_question uninstaller-own-faces-question
+  [ -d "$dir" ] || { echo "the folder went before the answer"; return 1; }
+  xdotool key Return  # the default: No, keep them
+  wait_uninstalled
+  [ "$(ini_value "$kept/glimsy.ini" Names)" = Mine ] || { ls -la "$(user_dir)/Documents"; return 1; }
+  cmp "$kept/faces/0.bmp" "$work/mine.bmp"
+
+  # Yes, chosen, deletes them.
+  install_silently
+  add_installed_face
+  "$WINE" "$dir/Uninstall.exe" 2>>"$out/wine.log" &
+  win=$(wait_for "uninstaller" setup_window '^Blinkwood Divo Uninstall')
+  page "$win" uninstaller-own-faces-confirm-again Return
+  own_faces_question uninstaller-own-faces-question-again
+  xdotool key y
+  wait_uninstalled
+  [ ! -e "$kept 2" ] || { echo "the faces were kept"; return 1; }
+}
+
+# A glimsy.ini the helper can't read may name faces of the user's: asked or silent, the
+# uninstall keeps it and every picture, byte for byte.
+e2e_installer_uninstall_keeps_a_settings_file_it_cannot_read() {
+  requires makensis nsis
+  artifacts
+  own_documents
+  install_silently
+  local dir; dir=$(installed) kept="$(user_dir)/Documents/Blinkwood Divo faces"
+  add_installed_face
+  save_as_utf16
+  "$WINE" "$dir/Uninstall.exe" 2>>"$out/wine.log" &
+  local win; win=$(wait_for "uninstaller" setup_window '^Blinkwood Divo Uninstall')
+  page "$win" uninstaller-unreadable-confirm Return
+  own_faces_question uninstaller-unreadable-question
+  [ -d "$dir" ] || { echo "the folder went before the answer"; return 1; }
+  xdotool key Return
+  wait_uninstalled
+  cmp "$kept/glimsy.ini" "$work/utf16.ini"
+  cmp "$kept/faces/9.bmp" "$work/mine.bmp"
+  cmp "$kept/faces/3.bmp" "$root/data/faces/3.bmp"
+
+  install_silently
+  add_installed_face
+  save_as_utf16
+  "$WINE" "$dir/Uninstall.exe" /S
+  wait_uninstalled
+  cmp "$kept 2/glimsy.ini" "$work/utf16.ini"
+  cmp "$kept 2/faces/9.bmp" "$work/mine.bmp"
+}
+
+# An upgrade over a glimsy.ini the program can't read changes nothing of it: the shipped set
+# goes beside it.
+e2e_installer_upgrade_leaves_a_settings_file_it_cannot_read_byte_for_byte() {
+  requires makensis nsis
+  artifacts
+  install_silently
+  local dir; dir=$(installed)
+  add_installed_face
+  cp "$root/data/faces/5.bmp" "$dir/faces/3.bmp"  # a change of the user's to a shipped picture
+  save_as_utf16
+  (cd "$dir" && find . -type f ! -name divo.exe ! -name Uninstall.exe | LC_ALL=C sort | xargs sha256sum) > "$work/before"
+  install_silently 2>>"$out/wine.log"
+  (cd "$dir" && find . -type f ! -path './shipped/*' ! -name divo.exe ! -name Uninstall.exe | LC_ALL=C sort |
+    xargs sha256sum) > "$work/after"
+  diff "$work/before" "$work/after"
+  cmp "$dir/shipped/glimsy.ini" "$root/data/glimsy.ini"
+  cmp "$dir/shipped/faces/3.bmp" "$root/data/faces/3.bmp"
+  # Shown, it says why; the program itself refuses the file as before.
+  "$WINE" "$(setup_exe)" 2>>"$out/wine.log" &
+  local win; win=$(wait_for "setup" setup_window '^Blinkwood Divo Setup')
+  page "$win" upgrade-unreadable-welcome Return
+  page "$win" upgrade-unreadable-license Return
+  page "$win" upgrade-unreadable-directory Return
+  for _ in $(seq 150); do
+    [ "$(xdotool search --onlyvisible --name '^Blinkwood Divo Setup' 2>/dev/null | wc -l)" -ge 2 ] && break
     sleep 0.1
   done
-  sleep 0.5; shot uninstaller-own-faces-question
-  [ -d "$dir" ] || { echo "the folder went before the answer"; return 1; }
-  xdotool key Return  # Yes: delete them too
-  wait_uninstalled
-  [ ! -e "$(user_dir)/Documents/Blinkwood Divo faces" ] || { echo "the faces were kept"; return 1; }
+  sleep 0.5; shot upgrade-unreadable-left-as-it-is
+  xdotool key Return
+  wait_for "finish page" ls "$dir/Uninstall.exe" >/dev/null
+  cmp "$dir/glimsy.ini" "$work/utf16.ini"
+}
+
+# A silent upgrade over a running face starts the new one again, in its folder.
+e2e_installer_silent_upgrade_starts_again_the_face_it_closed() {
+  requires makensis nsis
+  artifacts
+  install_silently
+  start_installed
+  mkdir -p "$work/elsewhere"
+  (cd "$work/elsewhere" && "$WINE" "$(setup_exe)" /S)
+  wait_exit
+  divo_pid=""
+  wait_for "face window again" face_window >/dev/null
+  sleep 1; shot silent-upgrade-restarted
+  [ -z "$(xdotool search --onlyvisible --name '^Fatal Error$' 2>/dev/null)" ] || { echo "a fatal message"; return 1; }
+  [ -z "$(ls -A "$work/elsewhere")" ] || { ls -A "$work/elsewhere"; return 1; }
+  # The new copy saves its place in the installed folder when it exits.
+  sed -i 's/^X=[0-9]*/X=321/' "$(installed)/glimsy.ini"
+  menu_keys restarted-exit e
+  for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
+  [ "$(ini_value "$(installed)/glimsy.ini" X)" != 321 ]
 }

@@ -113,6 +113,19 @@ TEST(UpgradeMerge, AnAddedFaceNamedLikeANewShippedOneIsRenamed) {
     EXPECT_NE(p.Notes[0].find("\"Wide 2\""), std::string::npos);
 }
 
+TEST(UpgradeMerge, AUtf8MarkIsSkippedAndKept) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const TUpgradePlan p =
+        MergeSettings(mark + "[Settings]\nGuy=1\nX=5\nNames=Oval,Cat\n[Oval]\n[Cat]\nSep=2\n", After);
+    EXPECT_EQ(p.Text.rfind(mark, 0), 0u) << p.Text;
+    EXPECT_EQ(p.Text.find("[Settings]"), p.Text.rfind("[Settings]")) << p.Text;
+    EXPECT_EQ(Value(p.Text, "Settings", "X"), "5");
+    EXPECT_EQ(Value(p.Text, "Settings", "Guy"), "3");
+    EXPECT_EQ(p.Names, (std::vector<std::string>{"Wide", "Oval", "Tall", "Cat"}));
+    const TUpgradePlan k = KeepUserFaces(mark + "[Settings]\nNames=Oval,Cat\n[Cat]\nSep=2\n", After);
+    EXPECT_EQ(k.Text, mark + "[Settings]\nNames=Cat\n\n[Cat]\nSep=2\n");
+}
+
 TEST(UpgradeMerge, AShippedFileWithoutFacesIsRefused) {
     EXPECT_THROW(MergeSettings(Before, "[Settings]\nX=1\n"), Exception);
 }
@@ -180,6 +193,79 @@ TEST_F(UpgradeFolderTest, AFreshFolderGetsTheShippedSetAndAMissingPictureIsNamed
     EXPECT_EQ(Value(folder.Read("fresh/glimsy.ini"), "Settings", "Names"), "Wide,Oval,Tall,Cat");
 }
 
+// Each face of the merged catalogue shows its own picture or none, never another face's.
+TEST_F(UpgradeFolderTest, AFaceWithoutAPictureKeepsNone) {
+    const struct {
+        std::string what, names;
+        std::vector<std::string> old;  // the old faces folder, "" for no file
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"renumbered onto another face's old picture",
+         "Cat,Dog,Oval,Tall,Wide",
+         {"", "dog", "oval", "tall", "wide"},
+         {"wide", "oval", "tall", "", "dog"}},
+        {"two without, one between",
+         "Cat,Dog,Bird,Oval",
+         {"", "dog", "", "oval"},
+         {"wide", "oval", "tall", "", "dog", ""}},
+        {"the last without, beyond the old catalogue", "Oval,Cat", {"oval", ""}, {"wide", "oval", "tall", ""}},
+    };
+    for (const auto& c : cases) {
+        Headless::TTempFolder f;
+        f.Write("new/glimsy.ini", After);
+        for (int n = 0; n < 3; ++n) f.Write("new/faces/" + std::to_string(n) + ".bmp", c.expected[std::size_t(n)]);
+        f.Write("old/glimsy.ini", "[Settings]\nNames=" + c.names + "\n");
+        for (std::size_t n = 0; n < c.old.size(); ++n)
+            if (!c.old[n].empty()) f.Write("old/faces/" + std::to_string(n) + ".bmp", c.old[n]);
+        f.Write("old/faces/.keep", "x");
+        const TUpgradePlan p = UpgradeFolder(f.Path() + "/old", f.Path() + "/new");
+        ASSERT_EQ(p.Names.size(), c.expected.size()) << c.what;
+        for (std::size_t n = 0; n < c.expected.size(); ++n) {
+            const std::string name = f.Path() + "/old/faces/" + std::to_string(n) + ".bmp";
+            EXPECT_EQ(FileExists(name) ? f.Read("old/faces/" + std::to_string(n) + ".bmp") : "", c.expected[n])
+                << c.what << ": picture " << n;
+        }
+    }
+}
+
+TEST_F(UpgradeFolderTest, APictureNoFaceNamedIsSetAsideNotDeleted) {
+    folder.Write("new/glimsy.ini", After);
+    Pictures("new", {"wide", "oval", "tall"});
+    folder.Write("old/glimsy.ini", "[Settings]\nNames=Oval,Cat\n");
+    Pictures("old", {"oval"});
+    folder.Write("old/faces/3.bmp", "left by an earlier removal");
+    folder.Write("old/faces/3.bmp.unnamed", "an earlier one");
+    const TUpgradePlan p = UpgradeFolder(Path("old"), Path("new"));
+    EXPECT_FALSE(FileExists(Path("old") + "/faces/3.bmp"));
+    EXPECT_EQ(folder.Read("old/faces/3.bmp.unnamed"), "an earlier one");
+    EXPECT_EQ(folder.Read("old/faces/3.bmp.unnamed2"), "left by an earlier removal");
+    ASSERT_EQ(p.Notes.size(), 2u);
+    EXPECT_NE(p.Notes[1].find("3.bmp.unnamed2"), std::string::npos) << p.Notes[1];
+}
+
+// What the program cannot read is left byte for byte; the shipped set goes beside it.
+TEST_F(UpgradeFolderTest, AnUnreadableSettingsFileIsLeftAsItIs) {
+    const std::string utf16("\xFF\xFE[\0S\0]\0\r\0\n\0", 12);
+    folder.Write("new/glimsy.ini", After);
+    Pictures("new", {"wide", "oval", "tall"});
+    folder.Write("old/glimsy.ini", utf16);
+    Pictures("old", {"mine 0", "mine 1", "mine 2", "mine 3"});
+    folder.Write("old/shipped/faces/.keep", "x");
+    const TUpgradePlan p = UpgradeFolder(Path("old"), Path("new"));
+    EXPECT_NE(p.Unreadable.find("glimsy.ini"), std::string::npos) << p.Unreadable;
+    EXPECT_NE(p.Unreadable.find("UTF-16"), std::string::npos) << p.Unreadable;
+    EXPECT_EQ(folder.Read("old/glimsy.ini"), utf16);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(Picture("old", n), "mine " + std::to_string(n));
+    EXPECT_EQ(folder.Read("old/shipped/glimsy.ini"), After);
+    EXPECT_EQ(Picture("old/shipped", 2), "tall");
+
+    // The uninstall cannot tell the user's faces in it: none are counted, none made up.
+    folder.Write("kept/faces/.keep", "x");
+    EXPECT_EQ(CountUserFacesIn(Path("old"), Path("new")), std::nullopt);
+    EXPECT_THROW(KeepUserFacesIn(Path("old"), Path("new"), Path("kept")), Exception);
+    EXPECT_FALSE(FileExists(Path("kept") + "/glimsy.ini"));
+}
+
 TEST_F(UpgradeFolderTest, AFailedPictureWriteLeavesTheSettingsFileAsItWas) {
     const std::string installed = "[Settings]\nNames=Oval,Cat\n[Oval]\n[Cat]\n";
     folder.Write("old/glimsy.ini", installed);
@@ -197,6 +283,7 @@ TEST_F(UpgradeFolderTest, KeptFacesMakeAFolderOfTheirOwn) {
     folder.Write("kept/faces/.keep", "x");
     EXPECT_EQ(CountUserFacesIn(Path("old"), Path("new")), 1u);
     EXPECT_EQ(CountUserFacesIn(Path("kept"), Path("new")), 0u) << "no settings file there";
+    EXPECT_THROW(KeepUserFacesIn(Path("kept"), Path("new"), Path("kept")), Exception);
     KeepUserFacesIn(Path("old"), Path("new"), Path("kept"));
     EXPECT_EQ(folder.Read("kept/glimsy.ini"), "[Settings]\nNames=Cat\n\n[Cat]\nSep=2\n");
     EXPECT_EQ(Picture("kept", 0), "cat");

@@ -163,7 +163,8 @@ TEST_F(FaceWindowTest, NoSettingsFileReportsEachFailureAndEndsAfterStartUp) {
     TForm1& f = Start();
     EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
                                   "Fatal Error|Missing or corrupt file 'glimsy.ini'\nPlease re-install the program",
-                                  "Fatal Error|Missing image file.\nPlease re-install the program.",
+                                  "Fatal Error|Missing image file.\n" + JoinPath(JoinPath(".", "faces"), "0.bmp") +
+                                      "\nPlease re-install the program.",
                                   "Fatal Error|Can't load selected face.\nPlease re-install the program."}));
     EXPECT_TRUE(app->Terminated());
     EXPECT_EQ(ReadIni(), "[Settings]\r\nGuy=0\r\nX=824\r\nY=0\r\n");
@@ -178,9 +179,10 @@ TEST_F(FaceWindowTest, AMissingPictureFromTheMenuSavesFaceZeroAndEndsAfterTheSwi
     TForm1& f = Start();
     Headless::ClearLog();
     f.GuyClick(FaceItem(0));
-    EXPECT_EQ(Log(),
-              (std::vector<std::string>{"MessageBox Fatal Error|Missing image file.\nPlease re-install the program.",
-                                        "Write ./glimsy.ini", "Terminate", "SetShape"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"MessageBox Fatal Error|Missing image file.\n" +
+                                                   JoinPath(JoinPath(".", "faces"), "0.bmp") +
+                                                   "\nPlease re-install the program.",
+                                               "Write ./glimsy.ini", "Terminate", "SetShape"}));
     EXPECT_EQ(f.CurrentFace, 0);
     EXPECT_EQ(f.FaceGeometry.LeftEyeX, 33);  // the new description was applied meanwhile
     EXPECT_EQ(TIniFile("./glimsy.ini").ReadInteger("Settings", "Guy", -1), 0);
