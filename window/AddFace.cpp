@@ -65,6 +65,8 @@ std::optional<std::string> MovePicturesDown(const std::vector<std::int32_t>& Mov
 // Completes or undoes a Remove that was killed or failed half way; the reason when it can't.
 std::optional<std::string> FinishRemove(TIniFile& Settings) {
     const std::string journalPath = RemoveJournal();
+    // Half written when the Remove was killed: nothing had changed yet.
+    if (FileExists(journalPath + ".new")) DeleteFile(journalPath + ".new");
     if (!FileExists(journalPath)) return std::nullopt;
     TIniFile journal(journalPath);
     const std::int32_t number = journal.ReadInteger(JournalSection, "Number", -1);
