@@ -43,7 +43,10 @@ const std::string JournalSection = "Remove";
 std::string JournalText(std::int32_t Number, const std::string& Before, const std::string& After,
                         const std::vector<std::int32_t>& Moves) {
     std::string moves;
-    for (const std::int32_t i : Moves) moves += (moves.empty() ? "" : ",") + std::to_string(i);
+    for (const std::int32_t i : Moves) {
+        if (!moves.empty()) moves += ',';
+        moves += std::to_string(i);
+    }
     return "[" + JournalSection + "]\r\nNumber=" + std::to_string(Number) + "\r\nBefore=" + Before +
            "\r\nAfter=" + After + "\r\nMoves=" + moves + "\r\n";
 }
@@ -70,8 +73,12 @@ std::optional<std::string> FinishRemove(TIniFile& Settings) {
     if (!FileExists(journalPath)) return std::nullopt;
     TIniFile journal(journalPath);
     const std::int32_t number = journal.ReadInteger(JournalSection, "Number", -1);
-    if (journal.State() == TIniFileState::Unreadable || number <= 0)
-        return "Can't finish removing a face: " + Shown(journalPath) + " can't be read. " + journal.ReadFailure();
+    if (journal.State() == TIniFileState::Unreadable)
+        return "Can't finish removing a face: " + Shown(journalPath) + " can't be read. " +
+               AsSentence(journal.ReadFailure());
+    if (number <= 0)
+        return "Can't finish removing a face: " + Shown(journalPath) +
+               " is damaged (no face number). Move it away, then try again.";
     std::vector<std::int32_t> moves;
     for (const std::string& n : SplitNames(journal.ReadString(JournalSection, "Moves", "")))
         if (const auto i = IniText::ParseInteger(n); i && *i > number) moves.push_back(*i);
