@@ -257,9 +257,10 @@ bool TForm1::TidyFacePictures(bool Adding) {
     std::string moved;
     for (std::int32_t i = Catalogue.Count(); FileExists(FacePicturePath(i)); ++i) {
         const std::string from = FacePicturePath(i);
-        std::string to = FacesFile("unused " + std::to_string(i) + ".bmp");
-        for (int k = 2; FileExists(to); ++k)
-            to = FacesFile("unused " + std::to_string(i) + " (" + std::to_string(k) + ").bmp");
+        // Beside the settings file, where the uninstaller, which empties faces, leaves it.
+        const std::string stem = JoinPath(".", "unused face " + std::to_string(i));
+        std::string to = stem + ".bmp";
+        for (int k = 2; FileExists(to); ++k) to = stem + " (" + std::to_string(k) + ").bmp";
         if (!RenameFile(from, to)) {
             const std::string why = Shown(from) + " belongs to no face in " + Shown(SettingsFile) +
                                     " and can't be moved aside: " + LastSystemErrorText();
@@ -267,8 +268,8 @@ bool TForm1::TidyFacePictures(bool Adding) {
                         (Adding ? "Can't add a face: " + why + "\nMove it away, then add the face again." : why));
             return false;
         }
-        moved +=
-            Shown(from) + " belonged to no face in " + Shown(SettingsFile) + ": it was moved to " + Shown(to) + ".\n";
+        moved += Shown(from) + " belonged to no face in " + Shown(SettingsFile) + ": it was moved beside it as \"" +
+                 Shown(to) + "\".\n";
     }
     if (!moved.empty()) ShowMessage(moved.substr(0, moved.size() - 1));
     return true;

@@ -218,7 +218,7 @@ e2e_own_face_left_over_picture_moved_aside_at_start() {
   shot left-over-message
   press_ok "$box"
   wait_for "face window" face_window >/dev/null
-  [ "$(md5sum < "$work/run/faces/unused $n.bmp")" = "$kept" ] || { echo "not moved to faces/unused $n.bmp"; return 1; }
+  [ "$(md5sum < "$work/run/unused face $n.bmp")" = "$kept" ] || { echo "not moved to unused face $n.bmp"; return 1; }
   [ ! -f "$work/run/faces/$n.bmp" ] || { echo "faces/$n.bmp is still there"; return 1; }
   mkdir -p "$work/pictures"
   local pic="$work/pictures/After.bmp" p; p=$(own_picture bmp "$pic")

@@ -279,6 +279,7 @@ TEST_F(AddFaceTest, AnAddKilledAtAnyStepLeavesTheFaceAddedOrItsPictureAsideAndTh
     for (int step = 1;; ++step) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
         std::filesystem::remove_all(folder.Path() + "/faces");
+        std::filesystem::remove(folder.Path() + "/unused face 2.bmp");
         Ini(Before);
         Picture(0, 60, 100, 0x101010);
         Picture(1, 60, 100, 0x203040);
@@ -301,11 +302,12 @@ TEST_F(AddFaceTest, AnAddKilledAtAnyStepLeavesTheFaceAddedOrItsPictureAsideAndTh
             ASSERT_EQ(f.Catalogue.Count(), 2);
             EXPECT_FALSE(FileExists("faces/2.bmp"));
             // A picture saved before the settings file names it.
-            if (FileExists("faces/unused 2.bmp")) {
-                EXPECT_EQ(LoadBmpFile("faces/unused 2.bmp").Width, 77);
-                EXPECT_EQ(boxes, (std::vector<std::string>{
-                                     "Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved to "
-                                     "faces/unused 2.bmp."}));
+            if (FileExists("unused face 2.bmp")) {
+                EXPECT_EQ(LoadBmpFile("unused face 2.bmp").Width, 77);
+                EXPECT_EQ(boxes,
+                          (std::vector<std::string>{
+                              "Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved beside "
+                              "it as \"unused face 2.bmp\"."}));
             } else {
                 EXPECT_TRUE(boxes.empty());
             }
@@ -324,10 +326,10 @@ TEST_F(AddFaceTest, PicturesNoFaceNamesAreMovedAsideAtStartAndBeforeTheEyesAreCl
     Picture(3, 30, 40, 0x405060);
     TForm1& f = Start();
     EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
-                                  "Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved to "
-                                  "faces/unused 2.bmp.\nfaces/3.bmp belonged to no face in glimsy.ini: it was moved "
-                                  "to faces/unused 3.bmp."}));
-    EXPECT_EQ(LoadBmpFile("faces/unused 3.bmp").Pixel(0, 0), 0x405060u);
+                                  "Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved beside "
+                                  "it as \"unused face 2.bmp\".\nfaces/3.bmp belonged to no face in glimsy.ini: it "
+                                  "was moved beside it as \"unused face 3.bmp\"."}));
+    EXPECT_EQ(LoadBmpFile("unused face 3.bmp").Pixel(0, 0), 0x405060u);
 
     // Another one appears while the program runs; the ones aside stay as they are.
     Picture(2, 30, 40, 0x708090);
@@ -340,13 +342,13 @@ TEST_F(AddFaceTest, PicturesNoFaceNamesAreMovedAsideAtStartAndBeforeTheEyesAreCl
     };
     f.AddFace1Click(f.AddFace1);
     EXPECT_EQ(boxesBeforeTheEyes, 1u);
-    EXPECT_EQ(MessageBoxes(),
-              (std::vector<std::string>{"Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved to "
-                                        "faces/unused 2 (2).bmp."}));
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
+                                  "Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved beside "
+                                  "it as \"unused face 2 (2).bmp\"."}));
     EXPECT_EQ(f.Catalogue.Count(), 3);
     EXPECT_EQ(LoadBmpFile("faces/2.bmp").Width, 77);
-    EXPECT_EQ(LoadBmpFile("faces/unused 2.bmp").Pixel(0, 0), 0x102030u);
-    EXPECT_EQ(LoadBmpFile("faces/unused 2 (2).bmp").Pixel(0, 0), 0x708090u);
+    EXPECT_EQ(LoadBmpFile("unused face 2.bmp").Pixel(0, 0), 0x102030u);
+    EXPECT_EQ(LoadBmpFile("unused face 2 (2).bmp").Pixel(0, 0), 0x708090u);
 }
 
 // A Remove that can't be finished: no Add until it is, said before any eye is placed.
