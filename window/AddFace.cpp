@@ -1,3 +1,6 @@
+#include <optional>
+#include <vector>
+
 #include "config/FaceDescription.h"
 #include "config/NewFace.h"
 #include "config/Settings.h"
@@ -26,6 +29,69 @@ TBitmap PreviewOf(TIniFile& Ini, const std::string& Name, std::int32_t Number) {
     } catch (const Exception&) {
         return {};
     }
+}
+
+std::string FacesFile(const std::string& Name) { return JoinPath(JoinPath(".", "faces"), Name); }
+// As the user knows it, without the leading ".\".
+std::string Shown(const std::string& Path) { return Path.substr(2); }
+
+// What a Remove is about to do, written before it changes anything and deleted once it is done:
+// a Remove the settings file shows done is completed by the next start, one it doesn't is undone.
+std::string RemoveJournal() { return FacesFile("removing.ini"); }
+const std::string JournalSection = "Remove";
+
+std::string JournalText(std::int32_t Number, const std::string& Before, const std::string& After,
+                        const std::vector<std::int32_t>& Moves) {
+    std::string moves;
+    for (const std::int32_t i : Moves) {
+        if (!moves.empty()) moves += ',';
+        moves += std::to_string(i);
+    }
+    return "[" + JournalSection + "]\r\nNumber=" + std::to_string(Number) + "\r\nBefore=" + Before +
+           "\r\nAfter=" + After + "\r\nMoves=" + moves + "\r\n";
+}
+
+std::string RenameFailure(const std::string& From, const std::string& To) {
+    return "Can't rename " + Shown(From) + " to " + Shown(To) + ": " + LastSystemErrorText();
+}
+
+// The pictures after the face, each moving down one, in increasing order: a move is still to do
+// while its picture is there and the place below it free.
+std::optional<std::string> MovePicturesDown(const std::vector<std::int32_t>& Moves) {
+    for (const std::int32_t i : Moves) {
+        const std::string from = FacePicturePath(i), to = FacePicturePath(i - 1);
+        if (FileExists(from) && !FileExists(to) && !RenameFile(from, to)) return RenameFailure(from, to);
+    }
+    return std::nullopt;
+}
+
+// Completes or undoes a Remove that was killed or failed half way; the reason when it can't.
+std::optional<std::string> FinishRemove(TIniFile& Settings) {
+    const std::string journalPath = RemoveJournal();
+    // Half written when the Remove was killed: nothing had changed yet.
+    if (FileExists(journalPath + ".new")) DeleteFile(journalPath + ".new");
+    if (!FileExists(journalPath)) return std::nullopt;
+    TIniFile journal(journalPath);
+    const std::int32_t number = journal.ReadInteger(JournalSection, "Number", -1);
+    if (journal.State() == TIniFileState::Unreadable)
+        return "Can't finish removing a face: " + Shown(journalPath) + " can't be read. " +
+               AsSentence(journal.ReadFailure());
+    if (number <= 0)
+        return "Can't finish removing a face: " + Shown(journalPath) +
+               " is damaged (no face number). Move it away, then try again.";
+    std::vector<std::int32_t> moves;
+    for (const std::string& n : SplitNames(journal.ReadString(JournalSection, "Moves", "")))
+        if (const auto i = IniText::ParseInteger(n); i && *i > number) moves.push_back(*i);
+    const std::string path = FacePicturePath(number), aside = path + ".removed";
+    if (Settings.ReadString(SettingsSection, "Names", "") == journal.ReadString(JournalSection, "After", "")) {
+        if (auto failure = MovePicturesDown(moves)) return failure;
+        if (FileExists(aside)) DeleteFile(aside);
+    } else if (FileExists(aside) && !FileExists(path) && !RenameFile(aside, path)) {
+        // The settings file still names the face: its picture comes back.
+        return RenameFailure(aside, path);
+    }
+    if (!DeleteFile(journalPath)) return "Can't delete " + Shown(journalPath) + ": " + LastSystemErrorText();
+    return std::nullopt;
 }
 
 // The file's name without its folder and extension.
@@ -59,6 +125,8 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
         ShowMessage(AsSentence(SettingsReadFailure) + "\nNo face can be added while it can't be read.");
         return false;
     }
+    // Before the user places any eye.
+    if (!TidyFacePictures(true)) return false;
     TFacePicture picture;
     try {
         picture = PrepareFacePicture(LoadPictureFile(FileName), DefaultTolerance, FileName);
@@ -90,8 +158,8 @@ bool TForm1::SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& 
     const std::int32_t number = Catalogue.Count();
     const std::string path = FacePicturePath(number);
     if (FileExists(path)) {
-        ShowMessage("Can't add the face: " + path + " is there already and belongs to no face in " + SettingsFile +
-                    ".\nMove it away, then add the face again.");
+        ShowMessage("Can't add the face: " + Shown(path) + " is there already and belongs to no face in " +
+                    SettingsFile + ".\nMove it away, then add the face again.");
         return false;
     }
     const std::vector<std::uint8_t> bytes = EncodeBmp24(Picture);
@@ -126,38 +194,82 @@ bool TForm1::RemoveFace(std::int32_t Number) {
     const std::string name = Catalogue.Name(Number);
     if (ini.ReadInteger(name, AddedKey, 0) != 1) return false;
     const std::string path = FacePicturePath(Number);
-    if (Application->MessageBox(
-            "Remove the face \"" + name + "\"?\nIts picture " + path.substr(2) + " will be deleted.",
-            Application->Title, TMessageKind::Question, TMessageButtons::YesNo) != mrYes)
+    if (Application->MessageBox("Remove the face \"" + name + "\"?\nIts picture " + Shown(path) + " will be deleted.",
+                                Application->Title, TMessageKind::Question, TMessageButtons::YesNo) != mrYes)
         return false;
+    if (auto failure = FinishRemove(ini)) {
+        ShowMessage(*failure);
+        return false;
+    }
+    const std::string before = ini.ReadString(SettingsSection, "Names", "");
+    const std::string after = NamesWithout(before, static_cast<size_t>(Number));
+    std::vector<std::int32_t> moves;
+    for (std::int32_t i = Number + 1; i < Catalogue.Count(); ++i)
+        if (FileExists(FacePicturePath(i))) moves.push_back(i);
+    try {
+        ReplaceFileContents(RemoveJournal(), JournalText(Number, before, after, moves));
+    } catch (const EOSError& e) {
+        ShowMessage(e.Message());
+        return false;
+    }
     // Kept aside until the settings file no longer names the face, so a failure loses nothing.
     const std::string aside = path + ".removed";
     const bool hadPicture = FileExists(path);
     if (hadPicture && !RenameFile(path, aside)) {
-        ShowMessage("Can't remove " + path + ": " + LastSystemErrorText());
+        ShowMessage("Can't remove " + Shown(path) + ": " + LastSystemErrorText());
+        DeleteFile(RemoveJournal());
         return false;
     }
     try {
-        ini.Apply(
-            {TIniChange::Write(SettingsSection, "Names",
-                               NamesWithout(ini.ReadString(SettingsSection, "Names", ""), static_cast<size_t>(Number))),
-             TIniChange::Write(SettingsSection, "Guy", "0"), TIniChange::Erase(name)});
+        ini.Apply({TIniChange::Write(SettingsSection, "Names", after), TIniChange::Write(SettingsSection, "Guy", "0"),
+                   TIniChange::Erase(name)});
     } catch (const EIniFileException& e) {
         if (hadPicture) RenameFile(aside, path);
+        DeleteFile(RemoveJournal());
         ShowMessage(e.Message());
         return false;
     }
-    // The pictures after it move down one, in step with the names.
-    for (std::int32_t i = Number + 1; i < Catalogue.Count(); ++i)
-        if (!RenameFile(FacePicturePath(i), FacePicturePath(i - 1)))
-            ShowMessage("Can't rename " + FacePicturePath(i) + " to " + FacePicturePath(i - 1) + ": " +
-                        LastSystemErrorText());
-    if (hadPicture) DeleteFile(aside);
+    // From here the face is gone; what a failure leaves undone the next start completes.
+    if (auto failure = MovePicturesDown(moves)) {
+        ShowMessage(*failure);
+    } else {
+        if (hadPicture) DeleteFile(aside);
+        DeleteFile(RemoveJournal());
+    }
     Catalogue.Remove(Number);
-    TIniFile after(SettingsFile);
-    ShowFaceItems(Number, after);
+    TIniFile updated(SettingsFile);
+    ShowFaceItems(Number, updated);
     Select1->Items(0)->SetChecked(true);
     SelectFace(0);
+    return true;
+}
+
+bool TForm1::TidyFacePictures(bool Adding) {
+    TIniFile ini(SettingsFile);
+    // A damaged file's faces are unknown: no picture is anyone's left-over.
+    if (!SettingsReadable(ini) || ini.ReadString(SettingsSection, "Names", "").empty()) return true;
+    if (auto failure = FinishRemove(ini)) {
+        ShowMessage(Adding ? "Can't add a face: " + *failure : *failure);
+        return false;
+    }
+    std::string moved;
+    for (std::int32_t i = Catalogue.Count(); FileExists(FacePicturePath(i)); ++i) {
+        const std::string from = FacePicturePath(i);
+        // Beside the settings file, where the uninstaller, which empties faces, leaves it.
+        const std::string stem = JoinPath(".", "unused face " + std::to_string(i));
+        std::string to = stem + ".bmp";
+        for (int k = 2; FileExists(to); ++k) to = stem + " (" + std::to_string(k) + ").bmp";
+        if (!RenameFile(from, to)) {
+            const std::string why = Shown(from) + " belongs to no face in " + Shown(SettingsFile) +
+                                    " and can't be moved aside: " + LastSystemErrorText();
+            ShowMessage(moved +
+                        (Adding ? "Can't add a face: " + why + "\nMove it away, then add the face again." : why));
+            return false;
+        }
+        moved += Shown(from) + " belonged to no face in " + Shown(SettingsFile) + ": it was moved beside it as \"" +
+                 Shown(to) + "\".\n";
+    }
+    if (!moved.empty()) ShowMessage(moved.substr(0, moved.size() - 1));
     return true;
 }
 

@@ -162,6 +162,9 @@ public:
 private:
     bool SettingsReadable(TIniFile& Ini);
     bool SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& NewFace);
+    // Completes a Remove left half done, then moves aside the pictures numbered past the last face,
+    // saying where. False, having said why, when either can't be done.
+    bool TidyFacePictures(bool Adding);
     bool FAddingFace = false;
     void ShowFirstFaceThatLoads();
     void KeepOnScreenNow();

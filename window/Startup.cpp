@@ -20,6 +20,8 @@ void TForm1::FormCreate(TObject*) {
     }
 
     LoadSettings();
+    // What a kill left half done is put right before any picture is read.
+    if (!Application->Terminated()) TidyFacePictures(false);
 
     TIniFile ini(SettingsFile);  // read once for every face's preview
     ShowFaceItems(0, ini);

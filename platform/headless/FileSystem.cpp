@@ -23,6 +23,10 @@ fs::path Local(const std::string& name) {
         if (c == '\\') c = '/';
     return fs::path(p);
 }
+
+void FileStep() {
+    if (int& due = Headless::M().killAtFileStep; due > 0 && --due == 0) throw Headless::TKilled{};
+}
 }  // namespace
 
 // The host's own, so that what the program names is what a test finds on disk.
@@ -34,6 +38,7 @@ bool FileExists(const std::string& FileName) {
 }
 
 bool DeleteFile(const std::string& FileName) {
+    FileStep();
     Headless::Record("DeleteFile " + FileName);
     auto& m = Headless::M();
     if (m.failNextDelete) {
@@ -58,6 +63,7 @@ std::string LastSystemErrorText() { return Headless::M().lastError; }
 std::optional<std::string> KnownPicturesFolder() { return std::nullopt; }
 
 bool RenameFile(const std::string& OldName, const std::string& NewName) {
+    FileStep();
     Headless::Record("RenameFile " + OldName + " " + NewName);
     auto& m = Headless::M();
     std::error_code ec;
@@ -113,6 +119,7 @@ void ReplaceFileContents(const std::string& FileName, const std::string& Content
     // A read-only file stays as it is, as the system keeps it, whoever asks.
     if (fs::exists(path, ec) && (fs::status(path, ec).permissions() & fs::perms::owner_write) == fs::perms::none)
         fail(std::strerror(EACCES));
+    FileStep();
     std::FILE* f = std::fopen(temp.string().c_str(), "wb");
     if (!f) fail(std::strerror(errno));
     const bool written = std::fwrite(Contents.data(), 1, Contents.size(), f) == Contents.size() && std::fflush(f) == 0;
@@ -124,6 +131,7 @@ void ReplaceFileContents(const std::string& FileName, const std::string& Content
         injected.reset();
         fail(reason);
     }
+    FileStep();
     fs::rename(temp, path, ec);
     if (ec) fail(ec.message());
 }

@@ -206,6 +206,7 @@ void FailNextReplace(const std::string& reason, const std::string& fileName) {
 }
 void SetMessageBoxAnswer(int answer) { M().messageBoxAnswer = answer; }
 void FailNextDelete(const std::string& reason) { M().failNextDelete = reason; }
+void KillAtFileStep(int n) { M().killAtFileStep = n; }
 void SetOpenDialogHandler(std::function<std::optional<std::string>(TOpenDialog&)> handler) {
     M().openDialogHandler = std::move(handler);
 }

@@ -137,6 +137,12 @@ TAutoStartEntry& AutoStartEntry();
 void FailNextReplace(const std::string& reason, const std::string& fileName = "");
 // The next DeleteFile fails, leaving the file, with this reason.
 void FailNextDelete(const std::string& reason);
+// The program is killed at its Nth step on the disk from now on (1: the next), before the step
+// is taken: TKilled is thrown, which only a test catches, before starting afresh on the same
+// folder. The steps: each DeleteFile and RenameFile; a replacement takes two, its new file
+// written beside the old one, then renamed over it. 0 never kills.
+struct TKilled {};
+void KillAtFileStep(int n);
 // Every read of the file, while it exists, fails from now on with this reason (access denied,
 // locked by another program), as the system reports it.
 void FailReads(const std::string& fileName, const std::string& reason);

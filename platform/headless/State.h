@@ -63,6 +63,7 @@ struct Machine {
     TAutoStartEntry autoStart;
     std::optional<std::pair<std::string, std::string>> failNextReplace;  // file (empty: any), reason
     std::optional<std::string> failNextDelete;
+    int killAtFileStep = 0;  // counts down to the step at which the program is killed
     std::optional<std::pair<std::filesystem::path, std::string>> failReads;  // the file, and why reads fail
     std::string lastError;                    // the system's text for the last failed call
     std::vector<TSingleInstance*> instances;  // live objects, the first of a name first

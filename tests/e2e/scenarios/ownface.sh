@@ -170,3 +170,87 @@ e2e_own_face_from_a_png_with_alpha_added_and_removed() { own_face_scenario png h
 e2e_own_face_from_a_png_with_opaque_alpha_is_cut() { own_face_scenario opaque kept; }
 # A 28 x 24 picture: its face enlarged 4 times, shown zoomed in the New face window.
 e2e_own_face_from_a_tiny_picture_is_enlarged() { own_face_scenario tiny kept; }
+
+# Three faces of the user's own after the shipped ones, copies of the first three under new
+# names (Added=1), the first of them on show. Prints its number.
+own_faces_folder() {
+  folder "$work/run"
+  python3 - "$work/run" <<'PY'
+import re, shutil, sys
+run = sys.argv[1]
+path = run + '/glimsy.ini'
+text = open(path, newline='').read()
+names = re.search(r'^Names=(.*?)\r?$', text, re.M).group(1).split(',')
+n = len(names)
+for k, own in enumerate(['Mine', 'Other', 'Third']):
+    body = re.search(r'^\[' + re.escape(names[k]) + r'\]\r?\n(.*?)(?=^\[|\Z)', text, re.M | re.S).group(1)
+    text = text.rstrip('\r\n') + '\r\n\r\n[' + own + ']\r\n' + body.rstrip('\r\n') + '\r\nAdded=1\r\n'
+    shutil.copy(f'{run}/faces/{k}.bmp', f'{run}/faces/{n + k}.bmp')
+text = re.sub(r'^Names=.*?$', 'Names=' + ','.join(names + ['Mine', 'Other', 'Third']), text, count=1, flags=re.M)
+text = re.sub(r'^Guy=.*?$', 'Guy=' + str(n), text, count=1, flags=re.M)
+open(path, 'w', newline='').write(text)
+print(n)
+PY
+}
+
+# Another program holds the picture $1 places after the removed face: the Remove stops at that
+# rename with its message and is killed there (kill -9), after glimsy.ini was replaced. The
+# next start completes it: every name, section and picture agree.
+killed_remove_scenario() {
+  local held=$1 n
+  n=$(own_faces_folder)
+  local faces="$work/run/faces" other third
+  other=$(md5sum < "$faces/1.bmp") third=$(md5sum < "$faces/2.bmp")
+  start_divo "$work/run"
+  (cd "$work/run" && exec "$WINE" "$root/build/win32/tests/holdfile.exe" "faces\\$((n + held)).bmp" 60 \
+    > "$work/held" 2>>"$out/wine.log") &
+  local holder=$!
+  wait_for "the held picture" grep held "$work/held" >/dev/null
+  remove_own_face "killed-remove-$held"
+  local box; box=$(window_named "Blinkwood Divo")
+  shot "killed-remove-$held-message"
+  [ -f "$faces/removing.ini" ] || { echo "no journal while the Remove is under way"; return 1; }
+  kill -9 "$divo_pid"; wait "$divo_pid" 2>/dev/null || true; divo_pid=""
+  kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true
+  # Killed half way: the face is gone from glimsy.ini, its picture aside, the others not all moved.
+  grep -a -q "^Names=.*,Other,Third" "$work/run/glimsy.ini" || { echo "glimsy.ini not replaced before the kill"; return 1; }
+  [ -f "$faces/$n.bmp.removed" ] || { echo "the picture was not aside at the kill"; return 1; }
+  [ -f "$faces/$((n + 2)).bmp" ] || { echo "nothing was left to complete"; return 1; }
+  start_divo "$work/run"; sleep 0.5
+  shot "killed-remove-$held-started"
+  [ -z "$(xdotool search --onlyvisible --name '^Blinkwood Divo$' 2>/dev/null)" ] || { echo "a message at the start"; return 1; }
+  [ "$(md5sum < "$faces/$n.bmp")" = "$other" ] || { echo "faces/$n.bmp is not Other's"; return 1; }
+  [ "$(md5sum < "$faces/$((n + 1)).bmp")" = "$third" ] || { echo "faces/$((n + 1)).bmp is not Third's"; return 1; }
+  local left; left=$(cd "$faces" && ls | grep -v -x -E '[0-9]+\.bmp' || true)
+  [ -z "$left" ] || { echo "left in faces/: $left"; return 1; }
+  [ "$(ls "$faces" | wc -l)" = $((n + 2)) ] || { echo "faces/ holds $(ls "$faces" | wc -l) pictures"; return 1; }
+  ! grep -a -q '^\[Mine\]' "$work/run/glimsy.ini" || { echo "Mine's section is still there"; return 1; }
+  grep -a -q '^\[Third\]' "$work/run/glimsy.ini" || { echo "Third's section is gone"; return 1; }
+}
+
+e2e_own_face_remove_killed_after_the_settings_file_is_replaced() { killed_remove_scenario 1; }
+e2e_own_face_remove_killed_between_two_renames() { killed_remove_scenario 2; }
+
+# A picture no face names (an Add killed after saving it) is moved aside at the next start,
+# with one line saying where, and the next Add takes its number.
+e2e_own_face_left_over_picture_moved_aside_at_start() {
+  folder "$work/run" $'Guy=0\nX=300\nY=250'
+  local n; n=$(ls "$work/run/faces" | wc -l)
+  cp "$work/run/faces/1.bmp" "$work/run/faces/$n.bmp"
+  local kept; kept=$(md5sum < "$work/run/faces/$n.bmp")
+  mkdir -p "$out"
+  (cd "$work/run" && exec "$WINE" "$exe" 2>>"$out/wine.log") &
+  divo_pid=$!
+  local box; box=$(window_named "Blinkwood Divo")
+  shot left-over-message
+  press_ok "$box"
+  wait_for "face window" face_window >/dev/null
+  [ "$(md5sum < "$work/run/unused face $n.bmp")" = "$kept" ] || { echo "not moved to unused face $n.bmp"; return 1; }
+  [ ! -f "$work/run/faces/$n.bmp" ] || { echo "faces/$n.bmp is still there"; return 1; }
+  mkdir -p "$work/pictures"
+  local pic="$work/pictures/After.bmp" p; p=$(own_picture bmp "$pic")
+  # shellcheck disable=SC2086
+  add_own_face "$pic" left-over-add $p
+  grep -a -q "^Names=.*,After" "$work/run/glimsy.ini" || { echo "the Add did not go through"; return 1; }
+  [ -f "$work/run/faces/$n.bmp" ] || { echo "no faces/$n.bmp"; return 1; }
+}

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "config/Settings.h"
@@ -257,6 +259,162 @@ TEST_F(AddFaceTest, RemovingAFaceBeforeOthersRenumbersTheirPictures) {
     // A shipped face has no remove item.
     f.GuyClick(f.Select1->Items(1));
     EXPECT_FALSE(f.RemoveFace1->Visible);
+}
+
+// A kill at each step on the disk, then a fresh start on the same folder: the catalogue, the
+// sections and the pictures agree, as before the Remove or as after it.
+TEST_F(AddFaceTest, ARemoveKilledAtAnyStepIsCompletedOrUndoneByTheNextStart) {
+    const std::vector<std::string> before = {"Round", "Mine", "Mid", "Tall"}, after = {"Round", "Mid", "Tall"};
+    const struct {
+        std::string why;
+        std::map<std::string, std::uint32_t> colours;  // 0: the face has no picture
+    } cases[] = {
+        {"every face has its picture",
+         {{"Round", 0x101010}, {"Mine", 0x203040}, {"Mid", 0x405060}, {"Tall", 0x607080}}},
+        {"a face after it has none", {{"Round", 0x101010}, {"Mine", 0x203040}, {"Mid", 0}, {"Tall", 0x607080}}},
+        {"it has none itself", {{"Round", 0x101010}, {"Mine", 0}, {"Mid", 0x405060}, {"Tall", 0x607080}}},
+    };
+    for (const auto& c : cases) {
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(c.why + ", killed at step " + std::to_string(step));
+            std::filesystem::remove_all(folder.Path() + "/faces");
+            Ini("[Settings]\r\nGuy=0\r\nNames=Round,Mine,Mid,Tall\r\n\r\n[Round]\r\nSep=7\r\n[Mine]\r\nSep=7\r\nAdded="
+                "1\r\n"
+                "[Mid]\r\nSep=7\r\n[Tall]\r\nSep=7\r\n");
+            for (size_t i = 0; i < before.size(); ++i)
+                if (c.colours.at(before[i])) Picture(int(i), 30, 40, c.colours.at(before[i]));
+            TForm1& f = Start();
+            Headless::SetMessageBoxAnswer(mrYes);
+            Headless::KillAtFileStep(step);
+            bool killed = false;
+            try {
+                f.RemoveFace(1);
+            } catch (const Headless::TKilled&) {
+                killed = true;
+            }
+            Headless::KillAtFileStep(0);
+            Headless::ClearLog();
+            Start();
+            EXPECT_TRUE(MessageBoxes().empty());
+            TIniFile ini(SettingsFile);
+            const std::vector<std::string> names = ReadCatalogue(ini).Names;
+            EXPECT_TRUE(names == before || names == after) << ini.ReadString("Settings", "Names", "");
+            EXPECT_EQ(ini.SectionExists("Mine"), names == before);
+            for (size_t i = 0; i < names.size(); ++i) {
+                const std::string picture = "faces/" + std::to_string(i) + ".bmp";
+                EXPECT_TRUE(ini.SectionExists(names[i]));
+                if (const std::uint32_t colour = c.colours.at(names[i])) {
+                    ASSERT_TRUE(FileExists(picture)) << picture;
+                    EXPECT_EQ(LoadBmpFile(picture).Pixel(0, 0), colour) << picture;
+                } else {
+                    EXPECT_FALSE(FileExists(picture)) << picture;
+                }
+            }
+            std::vector<std::string> expected;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (c.colours.at(names[i])) expected.push_back(std::to_string(i) + ".bmp");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(FaceFiles(), expected);
+            if (!killed) {
+                EXPECT_EQ(names, after);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(AddFaceTest, AnAddKilledAtAnyStepLeavesTheFaceAddedOrItsPictureAsideAndTheNextAddGoesOn) {
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        std::filesystem::remove_all(folder.Path() + "/faces");
+        std::filesystem::remove(folder.Path() + "/unused face 2.bmp");
+        Ini(Before);
+        Picture(0, 60, 100, 0x101010);
+        Picture(1, 60, 100, 0x203040);
+        TForm1& first = Start();
+        Headless::KillAtFileStep(step);
+        bool killed = false;
+        try {
+            first.AddFace1Click(first.AddFace1);
+        } catch (const Headless::TKilled&) {
+            killed = true;
+        }
+        Headless::KillAtFileStep(0);
+        Headless::ClearLog();
+        TForm1& f = Start();
+        const std::vector<std::string> boxes = MessageBoxes();
+        if (f.Catalogue.Count() == 3) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(LoadBmpFile("faces/2.bmp").Width, 77);
+        } else {
+            ASSERT_EQ(f.Catalogue.Count(), 2);
+            EXPECT_FALSE(FileExists("faces/2.bmp"));
+            // A picture saved before the settings file names it.
+            if (FileExists("unused face 2.bmp")) {
+                EXPECT_EQ(LoadBmpFile("unused face 2.bmp").Width, 77);
+                EXPECT_EQ(boxes,
+                          (std::vector<std::string>{
+                              "Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved beside "
+                              "it as \"unused face 2.bmp\"."}));
+            } else {
+                EXPECT_TRUE(boxes.empty());
+            }
+        }
+        const std::int32_t count = f.Catalogue.Count();
+        f.AddFace1Click(f.AddFace1);
+        EXPECT_EQ(f.Catalogue.Count(), count + 1);
+        EXPECT_EQ(LoadBmpFile(FacePicturePath(count)).Width, 77);
+        EXPECT_EQ(LoadBmpFile("faces/1.bmp").Pixel(0, 0), 0x203040u);
+        if (!killed) break;
+    }
+}
+
+TEST_F(AddFaceTest, PicturesNoFaceNamesAreMovedAsideAtStartAndBeforeTheEyesAreClicked) {
+    Picture(2, 30, 40, 0x102030);
+    Picture(3, 30, 40, 0x405060);
+    TForm1& f = Start();
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
+                                  "Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved beside "
+                                  "it as \"unused face 2.bmp\".\nfaces/3.bmp belonged to no face in glimsy.ini: it "
+                                  "was moved beside it as \"unused face 3.bmp\"."}));
+    EXPECT_EQ(LoadBmpFile("unused face 3.bmp").Pixel(0, 0), 0x405060u);
+
+    // Another one appears while the program runs; the ones aside stay as they are.
+    Picture(2, 30, 40, 0x708090);
+    Headless::ClearLog();
+    size_t boxesBeforeTheEyes = 0;
+    auto eyes = user;
+    user = [&](TNewFaceForm& n) {
+        boxesBeforeTheEyes = MessageBoxes().size();
+        eyes(n);
+    };
+    f.AddFace1Click(f.AddFace1);
+    EXPECT_EQ(boxesBeforeTheEyes, 1u);
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
+                                  "Blinkwood Divo|faces/2.bmp belonged to no face in glimsy.ini: it was moved beside "
+                                  "it as \"unused face 2 (2).bmp\"."}));
+    EXPECT_EQ(f.Catalogue.Count(), 3);
+    EXPECT_EQ(LoadBmpFile("faces/2.bmp").Width, 77);
+    EXPECT_EQ(LoadBmpFile("unused face 2.bmp").Pixel(0, 0), 0x102030u);
+    EXPECT_EQ(LoadBmpFile("unused face 2 (2).bmp").Pixel(0, 0), 0x708090u);
+}
+
+// A Remove that can't be finished: no Add until it is, said before any eye is placed.
+TEST_F(AddFaceTest, AnAddThatCannotGoOnSaysSoBeforeTheNewFaceWindow) {
+    TForm1& f = Start();
+    folder.Write("faces/removing.ini", "[Remove]\r\nNumber=1\r\n");
+    Headless::FailReads(folder.Path() + "/faces/removing.ini", "Access is denied");
+    bool shown = false;
+    user = [&](TNewFaceForm&) { shown = true; };
+    f.AddFace1Click(f.AddFace1);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(f.Catalogue.Count(), 2);
+    const std::vector<std::string> boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Can't add a face: Can't finish removing a face: faces/removing.ini can't be read"),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("Access is denied"), std::string::npos) << boxes[0];
 }
 
 }  // namespace
