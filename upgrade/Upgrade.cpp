@@ -259,10 +259,12 @@ std::vector<std::vector<std::uint8_t>> ReadUserPictures(const std::string& folde
     return pictures;
 }
 
-// Renames the file to a free name beside it and gives that name.
-std::string SetAside(const std::string& name) {
-    for (int n = 1;; ++n) {
-        const std::string aside = name + ".unnamed" + (n > 1 ? std::to_string(n) : "");
+// Moves face picture N to a free name beside the settings file, where the program sets such
+// pictures aside too and the uninstaller, which empties faces, leaves them; gives that name.
+std::string SetAside(const std::string& folder, std::int32_t n) {
+    const std::string name = Picture(folder, n), stem = JoinPath(folder, "unused face " + std::to_string(n));
+    for (int k = 1;; ++k) {
+        const std::string aside = stem + (k > 1 ? " (" + std::to_string(k) + ")" : "") + ".bmp";
         if (FileExists(aside)) continue;
         if (!RenameFile(name, aside)) throw Exception("Can't move " + name + " aside: " + LastSystemErrorText());
         return aside;
@@ -338,7 +340,7 @@ TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Ship
             DeleteFile(Picture(Installed, to));
         } else if (FileExists(Picture(Installed, to))) {
             // A picture no face named: set aside, never deleted.
-            const std::string aside = SetAside(Picture(Installed, to));
+            const std::string aside = SetAside(Installed, to);
             plan.Notes.push_back("The picture " + Picture(Installed, to) + ", which no face named, is now " + aside +
                                  ".");
         }

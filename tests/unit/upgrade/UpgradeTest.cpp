@@ -234,13 +234,13 @@ TEST_F(UpgradeFolderTest, APictureNoFaceNamedIsSetAsideNotDeleted) {
     folder.Write("old/glimsy.ini", "[Settings]\nNames=Oval,Cat\n");
     Pictures("old", {"oval"});
     folder.Write("old/faces/3.bmp", "left by an earlier removal");
-    folder.Write("old/faces/3.bmp.unnamed", "an earlier one");
+    folder.Write("old/unused face 3.bmp", "an earlier one");
     const TUpgradePlan p = UpgradeFolder(Path("old"), Path("new"));
     EXPECT_FALSE(FileExists(Path("old") + "/faces/3.bmp"));
-    EXPECT_EQ(folder.Read("old/faces/3.bmp.unnamed"), "an earlier one");
-    EXPECT_EQ(folder.Read("old/faces/3.bmp.unnamed2"), "left by an earlier removal");
+    EXPECT_EQ(folder.Read("old/unused face 3.bmp"), "an earlier one");
+    EXPECT_EQ(folder.Read("old/unused face 3 (2).bmp"), "left by an earlier removal");
     ASSERT_EQ(p.Notes.size(), 2u);
-    EXPECT_NE(p.Notes[1].find("3.bmp.unnamed2"), std::string::npos) << p.Notes[1];
+    EXPECT_NE(p.Notes[1].find("unused face 3 (2).bmp"), std::string::npos) << p.Notes[1];
 }
 
 // What the program cannot read is left byte for byte; the shipped set goes beside it.
