@@ -89,6 +89,7 @@ public:
 
     // Settings file and face catalogue (Settings.cpp).
     void LoadSettings();
+    void StartInProgramFolder();
     void LoadNames(TIniFile& Ini);
     // False, writing nothing, when the file could not be read at some point of this run.
     // Report: failures are shown; at log-off nothing may stall the session's end.

@@ -5,6 +5,7 @@
 #include "window/Divo.h"
 
 void TForm1::FormCreate(TObject*) {
+    StartInProgramFolder();  // before any file is read or written
     OpenAppRegistryKey();
 
     TrayIcon1->Hint = TrayTip;
