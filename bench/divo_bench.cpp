@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/FaceDescription.h"
 #include "config/Settings.h"
 #include "eyes/Pupils.h"
 #include "outline/Trace.h"
@@ -125,6 +126,40 @@ void StartUpCost(benchmark::State& state) {
     state.counters["bytes"] = double(std::filesystem::file_size("glimsy.ini"));
 }
 BENCHMARK(StartUpCost)->Arg(9)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The same, and then the menu's pictures, which come once the face shows.
+void StartUpAndPreviewsCost(benchmark::State& state) {
+    Headless::Reset();
+    Headless::TTempFolder folder;
+    ManyFaces(folder, int(state.range(0)));
+    for (auto _ : state) {
+        Headless::Reset();
+        TApplication app;
+        TForm1* form = nullptr;
+        app.CreateForm(form);
+        app.Run();
+        Headless::AdvanceTime(1);
+        benchmark::DoNotOptimize(form->Select1->Items(0)->Bitmap.Width);
+    }
+}
+BENCHMARK(StartUpAndPreviewsCost)->Arg(9)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// What of the start-up is the settings reader's: the file read and parsed, the catalogue, the
+// saved place and the first face's description.
+void StartUpReaderCost(benchmark::State& state) {
+    Headless::Reset();
+    Headless::TTempFolder folder;
+    ManyFaces(folder, int(state.range(0)));
+    for (auto _ : state) {
+        TIniFile ini(SettingsFile);
+        const TCatalogue catalogue = ReadCatalogue(ini);
+        const std::int32_t count = std::int32_t(catalogue.Names.size());
+        const TSavedPlace place = ReadSavedPlace(ini, count, 1, 1024, {0, 0, 1024, 768});
+        TFaceGeometry g;
+        benchmark::DoNotOptimize(ReadFaceDescription(ini, catalogue.Names[size_t(place.Guy)], g));
+    }
+}
+BENCHMARK(StartUpReaderCost)->Arg(9)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // One reader on a file of about 300 KB (370 faces) asked for every key of every face once,
 // as start-up and the previews ask: the cost of one key.

@@ -22,8 +22,7 @@ void TForm1::FormCreate(TObject*) {
 
     LoadSettings();
 
-    TIniFile ini(SettingsFile);  // read once for every face's preview
-    ShowFaceItems(0, ini);
+    ShowFaceItems(0, nullptr);
     for (std::int32_t i = 0; i < Catalogue.Count(); ++i) Select1->Items(i)->SetChecked(i == CurrentFace);
 
     SetLeft(X);
@@ -52,6 +51,7 @@ void TForm1::ShowFirstFaceThatLoads() {
 }
 
 void TForm1::FormShow(TObject*) {
+    if (FPreviewsPending) PreviewClock->Arm(MonotonicNow());
     // A shell that refuses the icon now (still starting at log-on) announces itself later.
     if (Application->HideTaskbarButton()) TrayIcon1->Show();
     LookAtLastCursor();
