@@ -88,10 +88,10 @@ TDocument::TDocument(std::string Text) : FText(std::move(Text)) {
             // The first of repeated sections wins: a later one is read by nobody.
             const auto [it, first] =
                 FSections.try_emplace(Folded(std::string_view(t).substr(l.NameBegin, l.NameEnd - l.NameBegin)),
-                                      TSection{index, index + 1, {}});
+                                      TSection{index, index + 1, false});
             current = first ? &it->second : nullptr;
         } else if (l.Kind == TKind::Key && current) {
-            current->Keys.try_emplace(Folded(std::string_view(t).substr(l.NameBegin, l.NameEnd - l.NameBegin)), index);
+            current->HasKey = true;
         }
         i = n;
     }
@@ -103,12 +103,22 @@ const TDocument::TSection* TDocument::FindSection(const std::string& Section) co
     return it == FSections.end() ? nullptr : &it->second;
 }
 
+std::optional<std::size_t> TDocument::FindKey(const TSection& Section, const std::string& Key) const {
+    const std::string_view key = Trim(Key);
+    for (size_t i = Section.Header + 1; i < Section.Stop; ++i) {
+        const TLine& l = FLines[i];
+        if (l.Kind == TKind::Key && SameText(std::string_view(FText).substr(l.NameBegin, l.NameEnd - l.NameBegin), key))
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> TDocument::Find(const std::string& Section, const std::string& Key) const {
     const TSection* section = FindSection(Section);
     if (!section) return std::nullopt;
-    const auto key = section->Keys.find(Folded(Key));
-    if (key == section->Keys.end()) return std::nullopt;
-    const TLine& l = FLines[key->second];
+    const std::optional<size_t> key = FindKey(*section, Key);
+    if (!key) return std::nullopt;
+    const TLine& l = FLines[*key];
     std::string v = FText.substr(l.ValueBegin, l.ValueEnd - l.ValueBegin);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
@@ -117,7 +127,7 @@ std::optional<std::string> TDocument::Find(const std::string& Section, const std
 
 bool TDocument::HasSection(const std::string& Section) const {
     const TSection* section = FindSection(Section);
-    return section && !section->Keys.empty();
+    return section && section->HasKey;
 }
 
 std::string TDocument::Written(const std::string& Section, const std::string& Key, const std::string& Value) const {
@@ -129,8 +139,8 @@ std::string TDocument::Written(const std::string& Section, const std::string& Ke
         if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
         return out + "[" + Section + "]" + eol + Key + "=" + Value + eol;
     }
-    if (const auto key = section->Keys.find(Folded(Key)); key != section->Keys.end()) {
-        const TLine& l = FLines[key->second];
+    if (const std::optional<size_t> key = FindKey(*section, Key)) {
+        const TLine& l = FLines[*key];
         return t.substr(0, l.ValueBegin) + Value + t.substr(l.ValueEnd);
     }
     size_t last = section->Stop - 1;  // the section's last line that is not blank

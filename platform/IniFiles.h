@@ -29,8 +29,8 @@ struct TIniChange {
 };
 
 namespace IniText {
-// A settings text split into lines once, with the first section of each name and the first of
-// each of its keys indexed, so that a read costs the same in a small file as in a large one.
+// A settings text split into lines once, with the first section of each name indexed, so that
+// a read costs the same in a small file as in a large one.
 // A change gives the changed text; a document of that text indexes it again.
 class TDocument {
 public:
@@ -54,9 +54,11 @@ private:
     };
     struct TSection {
         std::size_t Header, Stop;  // the header's line and one past the section's last line
-        std::unordered_map<std::string, std::size_t> Keys;
+        bool HasKey;
     };
     const TSection* FindSection(const std::string& Section) const;
+    // The section's first line holding the key, or none.
+    std::optional<std::size_t> FindKey(const TSection& Section, const std::string& Key) const;
     std::string FText;
     std::vector<TLine> FLines;
     std::unordered_map<std::string, TSection> FSections;
