@@ -175,7 +175,10 @@ TEST_F(FaceWindowTest, StartedFromAnotherFolderTheProgramsOwnFolderIsTheWorkingF
             fs::rename("glimsy.ini", program / "glimsy.ini");
             fs::rename("faces", program / "faces");
         }
-        if (c.inWorkingFolder) fs::copy(program, elsewhere, fs::copy_options::recursive);
+        if (c.inWorkingFolder) {
+            fs::copy_file(program / "glimsy.ini", elsewhere / "glimsy.ini");
+            fs::copy(program / "faces", elsewhere / "faces", fs::copy_options::recursive);
+        }
         fs::current_path(elsewhere);
         Headless::SetExeName(JoinPath(program.string(), "divo.exe"));
         TForm1& f = Start();
