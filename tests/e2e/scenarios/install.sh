@@ -277,7 +277,7 @@ e2e_installer_uninstall_asks_before_deleting_the_users_faces() {
   install_silently
   local dir; dir=$(installed)
   printf '\n[Mine]\nAdded=1\nNumRegs=0\n' >> "$dir/glimsy.ini"
-  sed -i 's/^Names=.*/&,Mine/' "$dir/glimsy.ini"
+  sed -i 's/^Names=[^\r]*/&,Mine/' "$dir/glimsy.ini"
   cp "$dir/faces/0.bmp" "$dir/faces/9.bmp"
   "$WINE" "$dir/Uninstall.exe" 2>>"$out/wine.log" &
   local win; win=$(wait_for "uninstaller" setup_window '^Blinkwood Divo Uninstall')
