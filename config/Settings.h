@@ -6,6 +6,7 @@
 #include "platform/IniFiles.h"
 #include "platform/Types.h"
 
+inline const std::string SettingsFileName = "glimsy.ini";
 inline const std::string SettingsFile = "./glimsy.ini";
 inline const std::string SettingsSection = "Settings";
 constexpr std::size_t MaxFaceNameLength = 31;

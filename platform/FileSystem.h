@@ -18,6 +18,8 @@ std::string LastSystemErrorText();
 std::optional<std::string> KnownPicturesFolder();
 // Gives the file a new name, never over an existing file; false, as DeleteFile, when it can't.
 bool RenameFile(const std::string& OldName, const std::string& NewName);
+// Makes Dir the process's working folder; false, leaving it as it was, when the system refuses.
+bool SetCurrentDir(const std::string& Dir);
 // The characters up to and including the last "\" or ":".
 std::string ExtractFilePath(const std::string& FileName);
 // Raises EFOpenError naming the file and the system's reason; a file of more than MaxSize

@@ -10,26 +10,8 @@
 
 namespace {
 
-struct Line {
-    size_t begin, end, next;  // content is [begin, end); the line ending runs to next
-};
-
 // Notepad's "UTF-8" starts the file with one.
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-
-std::vector<Line> SplitLines(const std::string& t) {
-    std::vector<Line> lines;
-    size_t i = std::string_view(t).starts_with(Utf8Mark) ? Utf8Mark.size() : 0;
-    while (i < t.size()) {
-        size_t e = i;
-        while (e < t.size() && t[e] != '\r' && t[e] != '\n') ++e;
-        size_t n = e;
-        if (n < t.size()) n += (t[n] == '\r' && n + 1 < t.size() && t[n + 1] == '\n') ? 2 : 1;
-        lines.push_back({i, e, n});
-        i = n;
-    }
-    return lines;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -39,58 +21,20 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (Lower(a[i]) != Lower(b[i])) return false;
     return true;
 }
 
-enum class Kind { Other, Section, Key };
-
-struct Parsed {
-    Kind kind = Kind::Other;
-    std::string_view name;  // section or key name
-    size_t valueBegin = 0;  // offsets into the text, for keys
-    size_t valueEnd = 0;
-};
-
-Parsed Parse(const std::string& t, const Line& l) {
-    const std::string_view content(t.data() + l.begin, l.end - l.begin);
-    const std::string_view s = Trim(content);
-    Parsed p;
-    if (s.empty() || s.front() == ';') return p;
-    if (s.front() == '[') {
-        const size_t close = s.find(']');
-        p.kind = Kind::Section;
-        p.name = Trim(s.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-        return p;
-    }
-    const size_t eq = content.find('=');
-    if (eq == std::string_view::npos) return p;
-    p.kind = Kind::Key;
-    p.name = Trim(content.substr(0, eq));
-    size_t vb = l.begin + eq + 1, ve = l.end;
-    while (vb < ve && IsBlank(t[vb])) ++vb;
-    while (ve > vb && IsBlank(t[ve - 1])) --ve;
-    p.valueBegin = vb;
-    p.valueEnd = ve;
-    return p;
-}
-
-// The lines of the first section of that name: the header's index and one past its last line.
-bool FindSection(const std::string& t, const std::vector<Line>& lines, const std::string& section, size_t& header,
-                 size_t& stop) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Parsed p = Parse(t, lines[i]);
-        if (p.kind != Kind::Section || !SameText(p.name, Trim(section))) continue;
-        header = i;
-        stop = i + 1;
-        while (stop < lines.size() && Parse(t, lines[stop]).kind != Kind::Section) ++stop;
-        return true;
-    }
-    return false;
+// What a name is indexed by: two names are the same one exactly when these are equal.
+std::string Folded(std::string_view name) {
+    std::string f(Trim(name));
+    for (char& c : f) c = Lower(c);
+    return f;
 }
 
 std::string LineEnding(const std::string& t) {
@@ -104,72 +48,142 @@ std::string LineEnding(const std::string& t) {
 
 namespace IniText {
 
-std::optional<std::string> Find(const std::string& t, const std::string& section, const std::string& key) {
-    const std::vector<Line> lines = SplitLines(t);
-    size_t header = 0, stop = 0;
-    if (!FindSection(t, lines, section, header, stop)) return std::nullopt;
-    for (size_t i = header + 1; i < stop; ++i) {
-        const Parsed p = Parse(t, lines[i]);
-        if (p.kind != Kind::Key || !SameText(p.name, Trim(key))) continue;
-        std::string v = t.substr(p.valueBegin, p.valueEnd - p.valueBegin);
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-            v = v.substr(1, v.size() - 2);
-        return v;
+TDocument::TDocument(std::string Text) : FText(std::move(Text)) {
+    const std::string& t = FText;
+    TSection* current = nullptr;  // the section being read, when it is the first of its name
+    size_t i = std::string_view(t).starts_with(Utf8Mark) ? Utf8Mark.size() : 0;
+    while (i < t.size()) {
+        size_t e = i;
+        while (e < t.size() && t[e] != '\r' && t[e] != '\n') ++e;
+        size_t n = e;
+        if (n < t.size()) n += (t[n] == '\r' && n + 1 < t.size() && t[n + 1] == '\n') ? 2 : 1;
+        TLine l{i, e, n, 0, 0, 0, 0, TKind::Other, false};
+        const std::string_view content(t.data() + i, e - i);
+        const std::string_view s = Trim(content);
+        l.Blank = s.empty();
+        if (!s.empty() && s.front() == '[') {
+            const size_t close = s.find(']');
+            const std::string_view name =
+                Trim(s.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            l.Kind = TKind::Section;
+            l.NameBegin = size_t(name.data() - t.data());
+            l.NameEnd = l.NameBegin + name.size();
+        } else if (!s.empty() && s.front() != ';') {
+            const size_t eq = content.find('=');
+            if (eq != std::string_view::npos) {
+                const std::string_view name = Trim(content.substr(0, eq));
+                l.Kind = TKind::Key;
+                l.NameBegin = size_t(name.data() - t.data());
+                l.NameEnd = l.NameBegin + name.size();
+                size_t vb = i + eq + 1, ve = e;
+                while (vb < ve && IsBlank(t[vb])) ++vb;
+                while (ve > vb && IsBlank(t[ve - 1])) --ve;
+                l.ValueBegin = vb;
+                l.ValueEnd = ve;
+            }
+        }
+        const size_t index = FLines.size();
+        FLines.push_back(l);
+        if (l.Kind == TKind::Section) {
+            if (current) current->Stop = index;
+            // The first of repeated sections wins: a later one is read by nobody.
+            const auto [it, first] =
+                FSections.try_emplace(Folded(std::string_view(t).substr(l.NameBegin, l.NameEnd - l.NameBegin)),
+                                      TSection{index, index + 1, false});
+            current = first ? &it->second : nullptr;
+        } else if (l.Kind == TKind::Key && current) {
+            current->HasKey = true;
+        }
+        i = n;
+    }
+    if (current) current->Stop = FLines.size();
+}
+
+const TDocument::TSection* TDocument::FindSection(const std::string& Section) const {
+    const auto it = FSections.find(Folded(Section));
+    return it == FSections.end() ? nullptr : &it->second;
+}
+
+std::optional<std::size_t> TDocument::FindKey(const TSection& Section, const std::string& Key) const {
+    const std::string_view key = Trim(Key);
+    for (size_t i = Section.Header + 1; i < Section.Stop; ++i) {
+        const TLine& l = FLines[i];
+        if (l.Kind == TKind::Key && SameText(std::string_view(FText).substr(l.NameBegin, l.NameEnd - l.NameBegin), key))
+            return i;
     }
     return std::nullopt;
 }
 
-bool HasSection(const std::string& t, const std::string& section) {
-    const std::vector<Line> lines = SplitLines(t);
-    size_t header = 0, stop = 0;
-    if (!FindSection(t, lines, section, header, stop)) return false;
-    for (size_t i = header + 1; i < stop; ++i)
-        if (Parse(t, lines[i]).kind == Kind::Key) return true;
-    return false;
+std::optional<std::string> TDocument::Find(const std::string& Section, const std::string& Key) const {
+    const TSection* section = FindSection(Section);
+    if (!section) return std::nullopt;
+    const std::optional<size_t> key = FindKey(*section, Key);
+    if (!key) return std::nullopt;
+    const TLine& l = FLines[*key];
+    std::string v = FText.substr(l.ValueBegin, l.ValueEnd - l.ValueBegin);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
 }
 
-std::string Write(const std::string& t, const std::string& section, const std::string& key, const std::string& value) {
-    const std::vector<Line> lines = SplitLines(t);
+bool TDocument::HasSection(const std::string& Section) const {
+    const TSection* section = FindSection(Section);
+    return section && section->HasKey;
+}
+
+std::string TDocument::Written(const std::string& Section, const std::string& Key, const std::string& Value) const {
+    const std::string& t = FText;
     const std::string eol = LineEnding(t);
-    size_t header = 0, stop = 0;
-    if (!FindSection(t, lines, section, header, stop)) {
+    const TSection* section = FindSection(Section);
+    if (!section) {
         std::string out = t;
         if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
-        return out + "[" + section + "]" + eol + key + "=" + value + eol;
+        return out + "[" + Section + "]" + eol + Key + "=" + Value + eol;
     }
-    size_t last = header;  // the section's last line that is not blank
-    for (size_t i = header + 1; i < stop; ++i) {
-        const Parsed p = Parse(t, lines[i]);
-        if (p.kind == Kind::Key && SameText(p.name, Trim(key)))
-            return t.substr(0, p.valueBegin) + value + t.substr(p.valueEnd);
-        if (!Trim(std::string_view(t.data() + lines[i].begin, lines[i].end - lines[i].begin)).empty()) last = i;
+    if (const std::optional<size_t> key = FindKey(*section, Key)) {
+        const TLine& l = FLines[*key];
+        return t.substr(0, l.ValueBegin) + Value + t.substr(l.ValueEnd);
     }
-    const Line& l = lines[last];
-    const bool ended = l.next > l.end;
+    size_t last = section->Stop - 1;  // the section's last line that is not blank
+    while (last > section->Header && FLines[last].Blank) --last;
+    const TLine& l = FLines[last];
+    const bool ended = l.Next > l.End;
     // The new line ends as the one before it: another ending could join the next line's (a lone
     // CR before an LF reads as one CRLF) and lose a line.
-    const std::string own = ended ? t.substr(l.end, l.next - l.end) : std::string();
-    return t.substr(0, l.next) + (ended ? "" : eol) + key + "=" + value + own + t.substr(l.next);
+    const std::string own = ended ? t.substr(l.End, l.Next - l.End) : std::string();
+    return t.substr(0, l.Next) + (ended ? "" : eol) + Key + "=" + Value + own + t.substr(l.Next);
 }
 
-bool SameName(const std::string& a, const std::string& b) { return SameText(Trim(a), Trim(b)); }
-
-std::string EraseSection(const std::string& t, const std::string& section) {
-    const std::vector<Line> lines = SplitLines(t);
-    std::string out = t.substr(0, lines.empty() ? t.size() : lines.front().begin);
+std::string TDocument::Erased(const std::string& Section) const {
+    const std::string& t = FText;
+    const std::string name = Folded(Section);
+    std::string out = t.substr(0, FLines.empty() ? t.size() : FLines.front().Begin);
     bool erasing = false;
-    for (const Line& l : lines) {
-        const Parsed p = Parse(t, l);
-        if (p.kind == Kind::Section) erasing = SameText(p.name, Trim(section));
-        if (!erasing) out.append(t, l.begin, l.next - l.begin);
+    for (const TLine& l : FLines) {
+        if (l.Kind == TKind::Section)
+            erasing = Folded(std::string_view(t).substr(l.NameBegin, l.NameEnd - l.NameBegin)) == name;
+        if (!erasing) out.append(t, l.Begin, l.Next - l.Begin);
     }
     return out;
 }
 
+std::optional<std::string> Find(const std::string& t, const std::string& section, const std::string& key) {
+    return TDocument(t).Find(section, key);
+}
+
+bool HasSection(const std::string& t, const std::string& section) { return TDocument(t).HasSection(section); }
+
+std::string Write(const std::string& t, const std::string& section, const std::string& key, const std::string& value) {
+    return TDocument(t).Written(section, key, value);
+}
+
+bool SameName(const std::string& a, const std::string& b) { return SameText(Trim(a), Trim(b)); }
+
+std::string EraseSection(const std::string& t, const std::string& section) { return TDocument(t).Erased(section); }
+
 std::string Apply(const std::string& t, const std::vector<TIniChange>& changes) {
     std::string out = t;
-    for (const TIniChange& c : changes)
-        out = c.EraseSection ? EraseSection(out, c.Section) : Write(out, c.Section, c.Ident, c.Value);
+    for (const TIniChange& c : changes) out = TDocument(std::move(out)).Changed(c);
     return out;
 }
 
@@ -204,9 +218,9 @@ bool IniText::IsUtf16(const std::string& t) {
     return true;
 }
 
-const std::string& TIniFile::Text() {
-    if (FText) return *FText;
-    FText = std::string();
+const IniText::TDocument& TIniFile::Document() {
+    if (FDocument) return *FDocument;
+    FDocument.emplace();
     try {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(FFileName, MaxIniFileSize);
         std::string text(bytes.begin(), bytes.end());
@@ -216,7 +230,7 @@ const std::string& TIniFile::Text() {
                 "The settings file \"" + FFileName + "\" is saved as Unicode (UTF-16). Please save it as ANSI text";
         } else {
             FState = TIniFileState::Read;
-            FText = std::move(text);
+            FDocument.emplace(std::move(text));
         }
     } catch (const EFOpenError& e) {
         // A missing file reads as one with no sections; any other failure leaves it unknown.
@@ -225,51 +239,55 @@ const std::string& TIniFile::Text() {
             FReadFailure = e.what();
         }
     }
-    return *FText;
+    return *FDocument;
 }
 
 TIniFileState TIniFile::State() {
-    Text();
+    Document();
     return FState;
 }
 
 const std::string& TIniFile::ReadFailure() {
-    Text();
+    Document();
     return FReadFailure;
 }
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) {
-    return IniText::Find(Text(), Section, Ident).value_or(Default);
+    return Document().Find(Section, Ident).value_or(Default);
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, std::int32_t Default) {
-    const auto s = IniText::Find(Text(), Section, Ident);
+    const auto s = Document().Find(Section, Ident);
     if (!s) return Default;
     return IniText::ParseInteger(*s).value_or(Default);
 }
 
-bool TIniFile::SectionExists(const std::string& Section) { return IniText::HasSection(Text(), Section); }
+bool TIniFile::SectionExists(const std::string& Section) { return Document().HasSection(Section); }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
     Apply({TIniChange::Write(Section, Ident, Value)});
 }
 
 void TIniFile::Apply(const std::vector<TIniChange>& Changes) {
-    const std::string& text = Text();
+    const IniText::TDocument& document = Document();
     if (FState == TIniFileState::Unreadable) throw EIniFileException(FReadFailure + ". It was left as it is");
-    Replace(IniText::Apply(text, Changes));
+    // Each change indexes its result once, for the next change and for the reads after them.
+    std::optional<IniText::TDocument> updated;
+    for (const TIniChange& c : Changes) updated.emplace((updated ? *updated : document).Changed(c));
+    if (!updated) updated.emplace(document.Text());
+    Replace(std::move(*updated));
 }
 
-void TIniFile::Replace(std::string updated) {
-    if (updated.size() > MaxIniFileSize)
+void TIniFile::Replace(IniText::TDocument updated) {
+    if (updated.Text().size() > MaxIniFileSize)
         throw EIniFileException("Can't save \"" + FFileName + "\": it would grow past " +
                                 std::to_string(MaxIniFileSize) + " bytes");
     try {
-        ReplaceFileContents(FFileName, updated);
+        ReplaceFileContents(FFileName, updated.Text());
     } catch (const EOSError& e) {
         throw EIniFileException(e.what());
     }
-    FText = std::move(updated);
+    FDocument = std::move(updated);
 }
 
 void TIniFile::WriteInteger(const std::string& Section, const std::string& Ident, std::int32_t Value) {

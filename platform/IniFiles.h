@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Our own settings-file reader and writer. Section and key names compare without regard to
@@ -27,6 +28,43 @@ struct TIniChange {
     static TIniChange Erase(std::string Section) { return {std::move(Section), {}, {}, true}; }
 };
 
+namespace IniText {
+// A settings text split into lines once, with the first section of each name indexed, so that
+// a read costs the same in a small file as in a large one.
+// A change gives the changed text; a document of that text indexes it again.
+class TDocument {
+public:
+    explicit TDocument(std::string Text = {});
+    const std::string& Text() const { return FText; }
+    std::optional<std::string> Find(const std::string& Section, const std::string& Key) const;
+    bool HasSection(const std::string& Section) const;
+    std::string Written(const std::string& Section, const std::string& Key, const std::string& Value) const;
+    std::string Erased(const std::string& Section) const;
+    std::string Changed(const TIniChange& Change) const {
+        return Change.EraseSection ? Erased(Change.Section) : Written(Change.Section, Change.Ident, Change.Value);
+    }
+
+private:
+    enum class TKind : std::uint8_t { Other, Section, Key };
+    struct TLine {
+        std::size_t Begin, End, Next;  // the content is [Begin, End); its line ending runs to Next
+        std::size_t NameBegin, NameEnd, ValueBegin, ValueEnd;
+        TKind Kind;
+        bool Blank;
+    };
+    struct TSection {
+        std::size_t Header, Stop;  // the header's line and one past the section's last line
+        bool HasKey;
+    };
+    const TSection* FindSection(const std::string& Section) const;
+    // The section's first line holding the key, or none.
+    std::optional<std::size_t> FindKey(const TSection& Section, const std::string& Key) const;
+    std::string FText;
+    std::vector<TLine> FLines;
+    std::unordered_map<std::string, TSection> FSections;
+};
+}  // namespace IniText
+
 class TIniFile {
 public:
     explicit TIniFile(std::string FileName) : FFileName(std::move(FileName)) {}
@@ -36,7 +74,7 @@ public:
     // Why the file could not be read, naming it; empty unless it is Unreadable.
     const std::string& ReadFailure();
     // The file's text as read, a UTF-8 mark included; empty unless it is Read.
-    const std::string& Contents() { return Text(); }
+    const std::string& Contents() { return Document().Text(); }
 
     std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default);
     std::int32_t ReadInteger(const std::string& Section, const std::string& Ident, std::int32_t Default);
@@ -50,10 +88,10 @@ public:
     void EraseSection(const std::string& Section) { Apply({TIniChange::Erase(Section)}); }
 
 private:
-    const std::string& Text();
-    void Replace(std::string Updated);
+    const IniText::TDocument& Document();
+    void Replace(IniText::TDocument Updated);
     std::string FFileName;
-    std::optional<std::string> FText;
+    std::optional<IniText::TDocument> FDocument;
     TIniFileState FState = TIniFileState::Missing;
     std::string FReadFailure;
 };

@@ -42,6 +42,7 @@ void TPopupMenu::Popup(std::int32_t X, std::int32_t Y) {
     TMenuItem* chosen = nullptr;
     {
         const TScopeGuard shown([this] { FShowing = false; });
+        if (OnPopup) OnPopup(this);
         chosen = native::TrackPopupMenu(*this, X, Y);
     }
     if (chosen) chosen->Click();

@@ -41,6 +41,7 @@ class TPopupMenu : public TComponent {
 public:
     explicit TPopupMenu(TComponent* AOwner);
     TMenuItem* Items() const { return FItems; }
+    TNotifyEvent OnPopup;  // just before the menu opens, wherever it is opened from
     // Opens at the screen point, returns once the menu has closed, then runs the chosen item's OnClick.
     void Popup(std::int32_t X, std::int32_t Y);
     bool Showing() const { return FShowing; }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -177,7 +178,7 @@ bool TForm1::SaveNewFace(TIniFile& Ini, const TBitmap& Picture, const TNewFace& 
         return false;
     }
     Catalogue.Add(NewFace.Name);
-    ShowFaceItems(number, Ini);
+    ShowFaceItems(number, &Ini);
     Select1->Items(number)->SetChecked(true);
     SelectFace(number);
     return true;
@@ -238,7 +239,7 @@ bool TForm1::RemoveFace(std::int32_t Number) {
     }
     Catalogue.Remove(Number);
     TIniFile updated(SettingsFile);
-    ShowFaceItems(Number, updated);
+    ShowFaceItems(Number, &updated);
     Select1->Items(0)->SetChecked(true);
     SelectFace(0);
     return true;
@@ -273,8 +274,16 @@ bool TForm1::TidyFacePictures(bool Adding) {
     return true;
 }
 
-void TForm1::ShowFaceItems(std::int32_t From, TIniFile& Ini) {
+void TForm1::ShowFaceItems(std::int32_t From, TIniFile* Ini) {
     const std::int32_t count = Catalogue.Count();
+    // Pictures still waiting from the start come now too, from the same reader.
+    if (Ini && FPreviewsPending) {
+        FPreviewsPending = false;
+        PreviewClock->Disarm();
+        for (std::int32_t i = 0; i < std::min(From, Select1->IndexOf(N2)); ++i)
+            Select1->Items(i)->Bitmap = PreviewOf(*Ini, Select1->Items(i)->Caption, i);
+    }
+    if (!Ini) FPreviewsPending = true;
     // The faces come first, before the separator.
     while (Select1->IndexOf(N2) > count) Select1->FreeComponent(Select1->Items(Select1->IndexOf(N2) - 1));
     for (std::int32_t i = From; i < count; ++i) {
@@ -288,8 +297,16 @@ void TForm1::ShowFaceItems(std::int32_t From, TIniFile& Ini) {
             Select1->Insert(i, item);
         }
         item->Caption = Catalogue.Name(i);
-        item->Bitmap = PreviewOf(Ini, item->Caption, i);
+        if (Ini) item->Bitmap = PreviewOf(*Ini, item->Caption, i);
     }
+}
+
+// Each picture reads the face's picture file: with hundreds of faces that would hold back the
+// face's first showing, so the start leaves them until it has shown or the menu opens.
+void TForm1::ShowPendingPreviews() {
+    if (!FPreviewsPending) return;
+    TIniFile ini(SettingsFile);
+    ShowFaceItems(0, &ini);
 }
 
 void TForm1::UpdateRemoveItem() {

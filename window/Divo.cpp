@@ -86,8 +86,11 @@ void TForm1::CreateTimersAndMenu() {
     MoveTimer->SetOnTimer([this](TObject* s) { MoveTimerTimer(s); });
     FaceClock = Create<TDeadline>(this);
     FaceClock->OnTimer = [this](TObject*) { FaceClockDue(); };
+    PreviewClock = Create<TDeadline>(this);
+    PreviewClock->OnTimer = [this](TObject*) { ShowPendingPreviews(); };
 
     PopupMenu1 = Create<TPopupMenu>(this);
+    PopupMenu1->OnPopup = [this](TObject*) { ShowPendingPreviews(); };
     auto item = [&](const char* caption, std::function<void(TObject*)> onClick) {
         TMenuItem* m = Create<TMenuItem>(this);
         m->Caption = caption;

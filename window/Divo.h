@@ -53,8 +53,9 @@ public:
     TEyeLid* Lid1;   // the left eye's lid, shown while the face blinks
     TEyeLid* Lid2;   // the right eye's
 
-    TTimer* MoveTimer;     // move mode: the face follows the cursor
-    TDeadline* FaceClock;  // the next expression or lid step, whichever comes first
+    TTimer* MoveTimer;        // move mode: the face follows the cursor
+    TDeadline* FaceClock;     // the next expression or lid step, whichever comes first
+    TDeadline* PreviewClock;  // the menu's pictures, once the face shows
     TPopupMenu* PopupMenu1;
     TMenuItem* Select1;  // the faces, one radio item each, then adding and removing one
     TMenuItem* N2;       // separator after the faces
@@ -89,6 +90,7 @@ public:
 
     // Settings file and face catalogue (Settings.cpp).
     void LoadSettings();
+    void StartInProgramFolder();
     void LoadNames(TIniFile& Ini);
     // False, writing nothing, when the file could not be read at some point of this run.
     // Report: failures are shown; at log-off nothing may stall the session's end.
@@ -106,7 +108,9 @@ public:
     bool RemoveFace(std::int32_t Number);
     // The Select menu's faces from From on as the catalogue lists them, each a radio item with
     // its preview read from Ini's face section.
-    void ShowFaceItems(std::int32_t From, TIniFile& Ini);
+    // The face items from From on; with no reader their pictures wait for ShowPendingPreviews.
+    void ShowFaceItems(std::int32_t From, TIniFile* Ini);
+    void ShowPendingPreviews();
     void UpdateRemoveItem();
     // Pupils and expressions (Tracking.cpp).
     // The cursor moved: the pupils look at it, and a drag follows it.
@@ -179,7 +183,8 @@ private:
         bool Pressed = false, Dragging = false;
         TPoint Cursor, Window;  // where both were at the press
     } FDrag;
-    bool FNoFaceLoaded = false;  // at start-up no picture loaded: the window stays hidden
+    bool FPreviewsPending = false;  // the face items have no pictures yet
+    bool FNoFaceLoaded = false;     // at start-up no picture loaded: the window stays hidden
     void CreateControls(const TMouseEvent& mouseDown);
     void CreateTimersAndMenu();
 };

@@ -4,6 +4,15 @@
 #include "platform/FileSystem.h"
 #include "window/Divo.h"
 
+// Started from another folder (the Run box, a shortcut with no working folder): the files
+// beside the program are the ones meant. A settings file in the working folder still wins.
+void TForm1::StartInProgramFolder() {
+    if (FileExists(SettingsFile)) return;
+    const std::string folder = ExtractFilePath(Application->ExeName());
+    if (folder.empty() || !FileExists(folder + SettingsFileName)) return;
+    SetCurrentDir(folder);
+}
+
 void TForm1::LoadSettings() {
     if (!FileExists(SettingsFile)) {
         Application->MessageBox(CorruptSettings, FatalCaption);

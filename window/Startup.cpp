@@ -5,6 +5,7 @@
 #include "window/Divo.h"
 
 void TForm1::FormCreate(TObject*) {
+    StartInProgramFolder();  // before any file is read or written
     OpenAppRegistryKey();
 
     TrayIcon1->Hint = TrayTip;
@@ -23,8 +24,7 @@ void TForm1::FormCreate(TObject*) {
     // What a kill left half done is put right before any picture is read.
     if (!Application->Terminated()) TidyFacePictures(false);
 
-    TIniFile ini(SettingsFile);  // read once for every face's preview
-    ShowFaceItems(0, ini);
+    ShowFaceItems(0, nullptr);
     for (std::int32_t i = 0; i < Catalogue.Count(); ++i) Select1->Items(i)->SetChecked(i == CurrentFace);
 
     SetLeft(X);
@@ -53,6 +53,7 @@ void TForm1::ShowFirstFaceThatLoads() {
 }
 
 void TForm1::FormShow(TObject*) {
+    if (FPreviewsPending) PreviewClock->Arm(MonotonicNow());
     // A shell that refuses the icon now (still starting at log-on) announces itself later.
     if (Application->HideTaskbarButton()) TrayIcon1->Show();
     LookAtLastCursor();

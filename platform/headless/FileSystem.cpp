@@ -76,8 +76,16 @@ bool RenameFile(const std::string& OldName, const std::string& NewName) {
     return !ec;
 }
 
+bool SetCurrentDir(const std::string& Dir) {
+    Headless::Record("SetCurrentDir " + Dir);
+    std::error_code ec;
+    fs::current_path(Local(Dir), ec);
+    return !ec;
+}
+
 std::string ExtractFilePath(const std::string& FileName) {
-    const size_t i = FileName.find_last_of("\\:");
+    // The Windows separators, and the host's own.
+    const size_t i = FileName.find_last_of("\\:/");
     return i == std::string::npos ? std::string() : FileName.substr(0, i + 1);
 }
 

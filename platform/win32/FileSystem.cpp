@@ -32,6 +32,8 @@ bool RenameFile(const std::string& OldName, const std::string& NewName) {
     return ::MoveFileExA(OldName.c_str(), NewName.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool SetCurrentDir(const std::string& Dir) { return ::SetCurrentDirectoryA(Dir.c_str()) != 0; }
+
 std::string ExtractFilePath(const std::string& FileName) {
     // A trail byte of a double-byte character may look like "\": step over whole characters.
     std::size_t end = 0;

@@ -23,7 +23,7 @@ folder() {
 import sys, re
 path, settings = sys.argv[1], sys.argv[2]
 text = open(path, newline='').read()
-names = re.search(r'^Names=.*$', text, re.M).group(0)
+names = re.search(r'^Names=[^\r\n]*', text, re.M).group(0)
 rest = re.sub(r'\[Settings\][^\[]*', '', text, count=1)
 open(path, 'w', newline='').write('[Settings]\r\n' + settings.replace('\n', '\r\n') + '\r\n' + names + '\r\n\r\n' + rest)
 PY

@@ -26,7 +26,7 @@ def face_mask(rows):
 
 
 def ini_text(entries):
-    """entries: list of (face, polygons)."""
+    """entries: list of (face, polygons). CRLF line ends, as Notepad and the shipped texts have."""
     names = [f.name for f, _ in entries]
     lines = ['[Settings]', 'Guy=0', 'X=%d' % WINDOW_X, 'Y=%d' % WINDOW_Y,
              'Names=' + ','.join(names), '']
@@ -41,7 +41,7 @@ def ini_text(entries):
         for key in BLINK_KEYS:
             lines.append('%s=%d' % (key, face.params[key]))
         lines.append('')
-    return '\n'.join(lines)
+    return '\r\n'.join(lines)
 
 
 def build(root):
@@ -76,7 +76,7 @@ def build(root):
         stem, ext = os.path.splitext(name)
         if ext.lower() == '.bmp' and stem.isdigit() and int(stem) >= len(faces.FACES):
             os.remove(os.path.join(face_dir, name))
-    with open(os.path.join(root, 'data', 'glimsy.ini'), 'w', newline='\n') as f:
+    with open(os.path.join(root, 'data', 'glimsy.ini'), 'w', newline='') as f:
         f.write(ini_text(entries))
 
 

@@ -226,9 +226,11 @@ class BuildTest(unittest.TestCase):
                 for f in fs:
                     rel = os.path.relpath(os.path.join(d, f), out)
                     made, shipped = read(os.path.join(out, rel)), read(os.path.join(ROOT, rel))
-                    if rel.endswith('.ini'):
-                        shipped = shipped.replace(b'\r\n', b'\n')  # a checkout may use CRLF
                     self.assertEqual(made, shipped, rel)
+                    if rel.endswith('.ini'):
+                        # Every line ends in CRLF, or older Notepad shows the file as one line.
+                        self.assertNotIn(b'\n', made.replace(b'\r\n', b''), rel)
+                        self.assertNotIn(b'\r', made.replace(b'\r\n', b''), rel)
 
     def test_build_is_repeatable_and_passes_the_checks(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
@@ -250,7 +252,7 @@ class BuildTest(unittest.TestCase):
             params = dict(Sep=7, CenterX=40, CenterY=30, Dim=3, Dim2=2, DimY=3, PupW=4, PupH=5,
                           Expr=1, EyeW=12, EyeH=13)
         polys = [[(0, 0), (9, 0), (9, 9)], [(2, 2), (3, 2), (3, 3), (2, 3)]]
-        with tempfile.NamedTemporaryFile('w', suffix='.ini', delete=False) as f:
+        with tempfile.NamedTemporaryFile('w', suffix='.ini', delete=False, newline='') as f:
             f.write(build.ini_text([(F, polys)]))
         try:
             cp = check_art.read_ini(f.name)

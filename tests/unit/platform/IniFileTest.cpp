@@ -144,6 +144,74 @@ TEST(IniFile, ManyChangesReplaceTheFileOnceAndAFailureChangesNothing) {
     EXPECT_EQ(folder.Read("settings.ini"), before);
 }
 
+// One reader, its reads and writes interleaved: every read sees every write before it (and no
+// failed one), as a new reader of the file would, however the lines around it moved.
+TEST(IniFile, ReadsAndWritesInterleavedOnOneReader) {
+    Headless::Reset();
+    Headless::TTempFolder folder;
+    folder.Write("settings.ini",
+                 "\xEF\xBB\xBF[Face]\r\nSep = 7 \r\n; Dim=1\r\n\r\n[Other]\r\nName='q'\r\n[face]\r\nSep=99\r\n");
+    enum Op { Read, Exists, Write, FailedWrite, Erase };
+    const struct {
+        Op op;
+        std::string section, key, value;
+        std::optional<std::string> read;  // what Read gives; for Exists, "yes" or nothing
+    } steps[] = {
+        {Read, "Face", "Sep", "", "7"},
+        {Write, "FACE", "Dim", "3", {}},  // after the comment, before the blank line
+        {Read, "face", " dim ", "", "3"},
+        {Read, "Face", "Sep", "", "7"},
+        {Write, "Face", "Sep", "12345", {}},  // longer: the lines after it move
+        {Read, "Face", "Dim", "", "3"},
+        {Read, "Other", "Name", "", "q"},
+        {Exists, "New", "", "", std::nullopt},
+        {Write, "New", "K", "v", {}},
+        {Read, "New", "K", "", "v"},
+        {Exists, "New", "", "", "yes"},
+        {FailedWrite, "Face", "Sep", "1", {}},
+        {Read, "Face", "Sep", "", "12345"},
+        {Erase, "Face", "", "", {}},  // every section of the name goes
+        {Read, "Face", "Sep", "", std::nullopt},
+        {Exists, "Face", "", "", std::nullopt},
+        {Read, "Other", "Name", "", "q"},
+        {Write, "Face", "Sep", "5", {}},
+        {Read, "Face", "Sep", "", "5"},
+        {Read, "Face", "Dim", "", std::nullopt},
+    };
+    TIniFile ini("./settings.ini");
+    const std::pair<std::string, std::string> probes[] = {
+        {"Face", "Sep"}, {"Face", "Dim"}, {"Other", "Name"}, {"New", "K"}};
+    int n = 0;
+    for (const auto& s : steps) {
+        ++n;
+        switch (s.op) {
+            case Read:
+                EXPECT_EQ(ini.ReadString(s.section, s.key, "<none>"), s.read.value_or("<none>")) << n;
+                break;
+            case Exists:
+                EXPECT_EQ(ini.SectionExists(s.section), s.read.has_value()) << n;
+                break;
+            case Write:
+                ini.WriteString(s.section, s.key, s.value);
+                break;
+            case FailedWrite:
+                Headless::FailNextReplace("disk full");
+                EXPECT_THROW(ini.WriteString(s.section, s.key, s.value), EIniFileException) << n;
+                break;
+            case Erase:
+                ini.EraseSection(s.section);
+                break;
+        }
+        TIniFile fresh("./settings.ini");
+        for (const auto& [section, key] : probes) {
+            EXPECT_EQ(ini.ReadString(section, key, "<none>"), fresh.ReadString(section, key, "<none>"))
+                << n << " " << section << "." << key;
+            EXPECT_EQ(ini.SectionExists(section), fresh.SectionExists(section)) << n << " " << section;
+        }
+    }
+    EXPECT_EQ(folder.Read("settings.ini"), "\xEF\xBB\xBF[Other]\r\nName='q'\r\n[New]\r\nK=v\r\n[Face]\r\nSep=5\r\n");
+}
+
 TEST(IniFile, MissingFileReadsAsEmptyAndAWriteCreatesIt) {
     Headless::Reset();
     Headless::TTempFolder folder;

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "newface/FacePreview.h"
 #include "platform/FileSystem.h"
 #include "platform/Picture.h"
@@ -171,6 +173,66 @@ TEST_F(FaceWindowTest, NoSettingsFileReportsEachFailureAndEndsAfterStartUp) {
     app->Run();  // shows the window and adds the icon, then the loop ends at once
     EXPECT_TRUE(Headless::TrayIconPresent());
     EXPECT_EQ(f.CurrentFace, 0);
+}
+
+// Started by its full path from another folder: the settings beside the program are used, unless
+// the working folder has its own; with neither, the failure is the one of a start without any.
+TEST_F(FaceWindowTest, StartedFromAnotherFolderTheProgramsOwnFolderIsTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    const auto Slurp = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path program = fs::path(folder.Path()) / "program", elsewhere = fs::path(folder.Path()) / "elsewhere";
+    const struct {
+        const char* where;
+        bool besideProgram, inWorkingFolder;
+    } cases[] = {{"beside the program", true, false}, {"in both", true, true}, {"in neither", false, false}};
+    for (const auto& c : cases) {
+        Headless::Reset();
+        fs::current_path(folder.Path());
+        fs::remove_all(program);
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        if (c.besideProgram) {
+            Faces();
+            fs::create_directories(program);
+            fs::rename("glimsy.ini", program / "glimsy.ini");
+            fs::rename("faces", program / "faces");
+        }
+        if (c.inWorkingFolder) {
+            fs::copy_file(program / "glimsy.ini", elsewhere / "glimsy.ini");
+            fs::copy(program / "faces", elsewhere / "faces", fs::copy_options::recursive);
+        }
+        fs::current_path(elsewhere);
+        Headless::SetExeName(JoinPath(program.string(), "divo.exe"));
+        TForm1& f = Start();
+        app->Run();
+        const TRect shown = f.BoundsRect();
+        f.SetBounds(-40, 900, f.Width(), f.Height());
+        f.Exit1->Click();
+        if (!c.besideProgram) {
+            EXPECT_EQ(MessageBoxes().size(), 3u) << c.where;
+            EXPECT_EQ(MessageBoxes().front(),
+                      "Fatal Error|Missing or corrupt file 'glimsy.ini'\nPlease re-install the program");
+            EXPECT_EQ(fs::current_path(), elsewhere) << c.where;
+            continue;
+        }
+        EXPECT_EQ(MessageBoxes(), std::vector<std::string>{}) << c.where;
+        EXPECT_EQ(f.CurrentFace, 1) << c.where;
+        EXPECT_EQ(shown, (TRect{300, 200, 360, 300})) << c.where;
+        if (c.inWorkingFolder) {
+            EXPECT_EQ(fs::current_path(), elsewhere) << c.where;
+            EXPECT_EQ(Slurp(program / "glimsy.ini"), TwoFaces) << c.where;
+            EXPECT_EQ(TIniFile((elsewhere / "glimsy.ini").string()).ReadInteger("Settings", "X", 0), -40);
+        } else {
+            EXPECT_EQ(fs::weakly_canonical(fs::current_path()), fs::weakly_canonical(program)) << c.where;
+            // Nothing was written where it was started.
+            EXPECT_TRUE(fs::is_empty(elsewhere)) << c.where;
+            EXPECT_EQ(TIniFile((program / "glimsy.ini").string()).ReadInteger("Settings", "X", 0), -40);
+        }
+    }
+    fs::current_path(folder.Path());
 }
 
 TEST_F(FaceWindowTest, AMissingPictureFromTheMenuSavesFaceZeroAndEndsAfterTheSwitch) {

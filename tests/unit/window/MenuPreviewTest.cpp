@@ -40,8 +40,13 @@ protected:
     }
 };
 
-TEST_F(MenuPreviewTest, EachFaceItemShowsItsPictureCutToItsOutline) {
+// The pictures come once the face shows, so that hundreds of them don't hold it back.
+TEST_F(MenuPreviewTest, EachFaceItemShowsItsPictureCutToItsOutlineOnceTheFaceShows) {
     TForm1& f = Start();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(f.Select1->Items(i)->Bitmap.Empty()) << i;
+    app->Run();
+    EXPECT_TRUE(Headless::WindowVisible(f.Handle()));
+    Headless::AdvanceTime(1);
     Expect(*f.Select1->Items(0), {"Round", 19, 32, 0x102030, 255, 0});
     Expect(*f.Select1->Items(1), {"Mine", 32, 32, 0x405060, 255, 255});
     Expect(*f.Select1->Items(2), {"Tall", 8, 32, 0x708090, 255, 255});
@@ -49,6 +54,28 @@ TEST_F(MenuPreviewTest, EachFaceItemShowsItsPictureCutToItsOutline) {
     EXPECT_TRUE(f.Select1->Items(0)->Checked());
     EXPECT_TRUE(f.N2->Bitmap.Empty());
     EXPECT_TRUE(f.AddFace1->Bitmap.Empty());
+}
+
+// Opened before the pictures came, from the icon or the face: the menu shows them all the same.
+TEST_F(MenuPreviewTest, AMenuOpenedBeforeThePicturesCameShowsThem) {
+    for (const bool fromTheFace : {false, true}) {
+        Headless::Reset();
+        TForm1& f = Start();
+        app->Run();
+        std::vector<TSeen> seen;
+        Headless::SetPopupChoice([&](TPopupMenu&, TPoint) -> TMenuItem* {
+            for (int i = 0; i < 4; ++i) seen.push_back(Seen(*f.Select1->Items(i)));
+            return nullptr;
+        });
+        if (fromTheFace)
+            Headless::Press(f, TMouseButton::mbRight, 10, 50);
+        else
+            Headless::ClickTrayIcon(TMouseButton::mbRight);
+        ASSERT_EQ(seen.size(), 4u) << fromTheFace;
+        EXPECT_EQ(seen[0].w, 19) << fromTheFace;
+        EXPECT_EQ(seen[2].h, 32) << fromTheFace;
+        EXPECT_EQ(seen[3].w, 0) << fromTheFace;
+    }
 }
 
 TEST_F(MenuPreviewTest, AfterARemovalTheItemsAfterItShowTheNextFacesPictures) {
