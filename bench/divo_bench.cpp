@@ -109,19 +109,24 @@ void ManyFaces(const Headless::TTempFolder& folder, int Count) {
     folder.Write("glimsy.ini", ini + sections);
 }
 
+// Starts the program in the working folder until its face shows; with Previews, until the
+// menu's pictures, which come once the face shows, are there too.
+void StartUpOnce(bool Previews) {
+    Headless::Reset();
+    TApplication app;
+    TForm1* form = nullptr;
+    app.CreateForm(form);
+    app.Run();
+    if (Previews) Headless::AdvanceTime(1);
+    benchmark::DoNotOptimize(Previews ? form->Select1->Items(0)->Bitmap.Width : form->CurrentFace);
+}
+
 // What the program does from its start until the face shows, with 9 to 400 faces.
 void StartUpCost(benchmark::State& state) {
     Headless::Reset();
     Headless::TTempFolder folder;
     ManyFaces(folder, int(state.range(0)));
-    for (auto _ : state) {
-        Headless::Reset();
-        TApplication app;
-        TForm1* form = nullptr;
-        app.CreateForm(form);
-        app.Run();
-        benchmark::DoNotOptimize(form->CurrentFace);
-    }
+    for (auto _ : state) StartUpOnce(false);
     state.counters["faces"] = double(state.range(0));
     state.counters["bytes"] = double(std::filesystem::file_size("glimsy.ini"));
 }
@@ -132,15 +137,7 @@ void StartUpAndPreviewsCost(benchmark::State& state) {
     Headless::Reset();
     Headless::TTempFolder folder;
     ManyFaces(folder, int(state.range(0)));
-    for (auto _ : state) {
-        Headless::Reset();
-        TApplication app;
-        TForm1* form = nullptr;
-        app.CreateForm(form);
-        app.Run();
-        Headless::AdvanceTime(1);
-        benchmark::DoNotOptimize(form->Select1->Items(0)->Bitmap.Width);
-    }
+    for (auto _ : state) StartUpOnce(true);
 }
 BENCHMARK(StartUpAndPreviewsCost)->Arg(9)->Arg(400)->Unit(benchmark::kMillisecond);
 
