@@ -1,6 +1,6 @@
 // The installer's helper: merges an installed folder's settings and faces with a new shipped
-// set, counts the user's own faces, keeps them in a folder of their own, or removes the
-// auto-start shortcut when it starts the installed copy.
+// set (or brings back the faces an uninstall kept), counts the user's own faces, keeps them in a folder of their own,
+// or removes the auto-start shortcut when it starts the installed copy.
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -10,26 +10,82 @@
 #include "platform/AutoStart.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFiles.h"
 #include "upgrade/Upgrade.h"
 
 namespace {
 
 int Usage() {
     std::fputs(
-        "usage: divo-upgrade merge INSTALLED SHIPPED\n"
+        "usage: divo-upgrade merge INSTALLED SHIPPED [--from KEPT]\n"
         "       divo-upgrade count INSTALLED SHIPPED\n"
         "       divo-upgrade keep INSTALLED SHIPPED TARGET\n"
         "       divo-upgrade startup-link INSTALLED\n"
         "INSTALLED and SHIPPED are folders holding glimsy.ini and faces\\; TARGET's faces\\ must exist.\n"
         "When INSTALLED's glimsy.ini can't be read, merge leaves it and its faces as they are, putting the\n"
         "shipped set into INSTALLED\\shipped\\ (which must exist, with faces\\), and ends with 3; count prints\n"
-        "\"unknown\" and ends with 3.\n",
+        "\"unknown\" and ends with 3.\n"
+        "With --from, INSTALLED has no glimsy.ini yet: the faces KEPT holds (a folder an uninstall kept)\n"
+        "are merged in as an upgrade merges INSTALLED's own; KEPT is only read. A KEPT whose glimsy.ini\n"
+        "can't be read ends with 4, and one that can't be merged with 1: INSTALLED is then left without\n"
+        "a glimsy.ini.\n",
         stderr);
     return 2;
 }
 
 void Report(const TUpgradePlan& plan) {
     for (const std::string& note : plan.Notes) std::printf("%s\n", note.c_str());
+}
+
+std::string Picture(const std::string& folder, std::int32_t n) {
+    return JoinPath(JoinPath(folder, "faces"), std::to_string(n) + ".bmp");
+}
+
+// The kept folder as an earlier install of INSTALLED: its settings file and the user's pictures
+// copied in, then the upgrade's own merge.
+int MergeKept(const std::string& installed, const std::string& shipped, const std::string& kept) {
+    const std::string settings = JoinPath(installed, "glimsy.ini");
+    if (FileExists(settings)) {
+        std::fprintf(stderr, "divo-upgrade merge: %s exists; nothing was brought back from %s\n", settings.c_str(),
+                     kept.c_str());
+        return 1;
+    }
+    TIniFile keptFile(JoinPath(kept, "glimsy.ini"));
+    if (keptFile.State() != TIniFileState::Read) {
+        std::printf("%s.\nThe faces in %s were left as they are.\n",
+                    keptFile.State() == TIniFileState::Missing ? ("There is no " + keptFile.FileName()).c_str()
+                                                               : keptFile.ReadFailure().c_str(),
+                    kept.c_str());
+        return 4;
+    }
+    try {
+        const std::vector<std::uint8_t> shippedText = ReadFileBytes(JoinPath(shipped, "glimsy.ini"));
+        const TUpgradePlan before =
+            MergeSettings(keptFile.Contents(), std::string(shippedText.begin(), shippedText.end()));
+        for (const TPictureMove& move : before.Pictures) {
+            const std::string from = Picture(kept, move.From);
+            if (!FileExists(from)) {
+                // The merge reports it missing; a stray picture of that number must not pass for it.
+                DeleteFile(Picture(installed, move.From));
+                continue;
+            }
+            const std::vector<std::uint8_t> bytes = ReadFileBytes(from);
+            ReplaceFileContents(Picture(installed, move.From), std::string(bytes.begin(), bytes.end()));
+        }
+        const std::vector<std::uint8_t> text = ReadFileBytes(keptFile.FileName());
+        ReplaceFileContents(settings, std::string(text.begin(), text.end()));
+        const TUpgradePlan plan = UpgradeFolder(installed, shipped);
+        if (!plan.Unreadable.empty()) throw Exception(plan.Unreadable);
+        Report(plan);
+        std::printf("Brought back from %s: %d faces of your own, after %d shipped faces.\n", kept.c_str(),
+                    int(plan.Names.size()) - plan.ShippedCount, plan.ShippedCount);
+        return 0;
+    } catch (...) {
+        // The merge writes the settings file last: until then it is the copy, which must not
+        // pass for an install.
+        if (FileExists(settings)) DeleteFile(settings);
+        throw;
+    }
 }
 
 bool SamePath(const std::string& a, const std::string& b) {
@@ -68,7 +124,9 @@ int RemoveStartupLink(const std::string& installed) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     try {
-        if (command == "merge" && argc == 4) {
+        if (command == "merge" && argc == 6 && std::string(argv[4]) == "--from") {
+            return MergeKept(argv[2], argv[3], argv[5]);
+        } else if (command == "merge" && argc == 4) {
             const TUpgradePlan plan = UpgradeFolder(argv[2], argv[3]);
             Report(plan);
             if (!plan.Unreadable.empty()) {
