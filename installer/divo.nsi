@@ -71,6 +71,12 @@ LangString MayOwnFaces ${LANG_ENGLISH} "The settings file glimsy.ini of ${PRODUC
 LangString MayOwnFaces ${LANG_ITALIAN} "Il file delle impostazioni glimsy.ini di ${PRODUCT} non si può leggere,${PAD}$\nquindi potrebbe contenere facce tue. Cancellarlo insieme alle facce?${PAD}$\n$\nNo (la scelta predefinita) conserva glimsy.ini e tutte le immagini di faces,${PAD}$\ncosì come sono, nella cartella${PAD}$\n$\n${KEPT_FACES}${PAD}"
 LangString LeftAsItIs ${LANG_ENGLISH} "Your settings file $INSTDIR\glimsy.ini can't be read (saved as UTF-16, say), so it and your faces were left as they are. The new version's settings and faces are in $INSTDIR\shipped.$\n$\nSave glimsy.ini as ANSI or UTF-8 text and run the setup again to merge them."
 LangString LeftAsItIs ${LANG_ITALIAN} "Il file delle impostazioni $INSTDIR\glimsy.ini non si può leggere (salvato come UTF-16, per esempio): è stato lasciato com'era, con le tue facce. Le impostazioni e le facce della nuova versione sono in $INSTDIR\shipped.$\n$\nSalva glimsy.ini come testo ANSI o UTF-8 ed esegui di nuovo l'installazione per unirle."
+LangString BringBack ${LANG_ENGLISH} "Faces of your own, kept when ${PRODUCT}${PAD}$\nwas uninstalled, are in the folder${PAD}$\n$\n$R5${PAD}$\n$\nBring them back into this install?${PAD}$\n$\nYes (the default) copies them in, after the${PAD}$\nfaces that come with ${PRODUCT}.${PAD}$\nThe folder stays as it is either way.${PAD}"
+LangString BringBack ${LANG_ITALIAN} "Le facce tue conservate quando ${PRODUCT}${PAD}$\nè stato disinstallato sono nella cartella${PAD}$\n$\n$R5${PAD}$\n$\nRiportarle in questa installazione?${PAD}$\n$\nSì (la scelta predefinita) le copia, dopo le${PAD}$\nfacce che fanno parte di ${PRODUCT}.${PAD}$\nLa cartella resta com'è in ogni caso.${PAD}"
+LangString KeptUnreadable ${LANG_ENGLISH} "The faces kept in $R5 can't be brought back: its settings file glimsy.ini can't be read (saved as UTF-16, say). The folder was left as it is, and this install has the faces that come with it.$\n$\nSave that glimsy.ini as ANSI or UTF-8 text, then uninstall ${PRODUCT} and install it again to bring them back."
+LangString KeptUnreadable ${LANG_ITALIAN} "Non è possibile riportare le facce conservate in $R5: il file delle impostazioni glimsy.ini non si può leggere (salvato come UTF-16, per esempio). La cartella è stata lasciata com'era, e questa installazione ha le facce che ne fanno parte.$\n$\nSalva quel glimsy.ini come testo ANSI o UTF-8, poi disinstalla ${PRODUCT} e installalo di nuovo per riportarle."
+LangString KeptNotMerged ${LANG_ENGLISH} "The faces kept in $R5 could not be brought back (the details say why). The folder was left as it is, and this install has the faces that come with it."
+LangString KeptNotMerged ${LANG_ITALIAN} "Non è stato possibile riportare le facce conservate in $R5 (i dettagli dicono perché). La cartella è stata lasciata com'era, e questa installazione ha le facce che ne fanno parte."
 LangString KeptIn ${LANG_ENGLISH} "Your own faces are kept in"
 LangString KeptIn ${LANG_ITALIAN} "Le tue facce sono conservate in"
 LangString KeepFailed ${LANG_ENGLISH} "Your own faces could not be kept in ${KEPT_FACES}; nothing was removed."
@@ -160,6 +166,45 @@ Function .onInstFailed
   ${EndIf}
 FunctionEnd
 
+; The newest folder an uninstall kept faces in, in $R5 (empty when there is none): the one
+; last written to, whatever its number, since the uninstaller takes the first free name.
+Function FindKeptFaces
+  StrCpy $R5 ""
+  StrCpy $5 0
+  StrCpy $6 0
+  ; WIN32_FIND_DATAW
+  System::Alloc 600
+  Pop $7
+  ${For} $1 1 99
+    StrCpy $2 "$DOCUMENTS\${PRODUCT} faces"
+    ${IfThen} $1 > 1 ${|} StrCpy $2 "$2 $1" ${|}
+    ${IfNot} ${FileExists} "$2\glimsy.ini"
+      ${Continue}
+    ${EndIf}
+    System::Call 'kernel32::FindFirstFileW(w r2, p r7) p.r8'
+    ${If} $8 = -1
+      ${Continue}
+    ${EndIf}
+    System::Call 'kernel32::FindClose(p r8)'
+    ; ftLastWriteTime: low, high.
+    System::Call '*$7(i, i, i, i, i, i .r3, i .r4)'
+    StrCpy $9 "older"
+    ${If} $R5 == ""
+    ${OrIf} $4 U> $5
+      StrCpy $9 "newer"
+    ${ElseIf} $4 = $5
+    ${AndIf} $3 U> $6
+      StrCpy $9 "newer"
+    ${EndIf}
+    ${If} $9 == "newer"
+      StrCpy $R5 $2
+      StrCpy $5 $4
+      StrCpy $6 $3
+    ${EndIf}
+  ${Next}
+  System::Free $7
+FunctionEnd
+
 ; Fails before anything is written when the folder can't be made or written to.
 Function CheckWritable
   ${IfNot} ${FileExists} "$INSTDIR\*.*"
@@ -214,8 +259,43 @@ Section "Blinkwood Divo"
   ${EndIf}
   ; Where the shipped set goes when the user's glimsy.ini can't be read.
   CreateDirectory "$INSTDIR\shipped\faces"
-  nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" merge "$INSTDIR" "$PLUGINSDIR\shipped"'
-  Pop $0
+  ; A new install offers the faces an uninstall kept, merged as an upgrade merges the user's own;
+  ; the kept folder is only read. When they can't be brought back, the shipped set comes alone.
+  StrCpy $0 "none"
+  ${IfNot} ${FileExists} "$INSTDIR\glimsy.ini"
+    Call FindKeptFaces
+    ${If} $R5 != ""
+      nsExec::ExecToStack '"$PLUGINSDIR\divo-upgrade.exe" count "$R5" "$PLUGINSDIR\shipped"'
+      Pop $1
+      Pop $2
+      IntOp $2 $2 + 0
+      ${If} $1 == 3
+        MessageBox MB_OK|MB_ICONEXCLAMATION "$(KeptUnreadable)" /SD IDOK
+        StrCpy $R5 ""
+      ${ElseIf} $1 == 0
+      ${AndIf} $2 = 0
+        ; Only faces that come with the program: nothing to bring back.
+        StrCpy $R5 ""
+      ${EndIf}
+    ${EndIf}
+    ${If} $R5 != ""
+      MessageBox MB_YESNO|MB_ICONQUESTION "$(BringBack)" /SD IDYES IDYES +2
+      StrCpy $R5 ""
+    ${EndIf}
+    ${If} $R5 != ""
+      nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" merge "$INSTDIR" "$PLUGINSDIR\shipped" --from "$R5"'
+      Pop $0
+      ${If} $0 == 4
+        MessageBox MB_OK|MB_ICONEXCLAMATION "$(KeptUnreadable)" /SD IDOK
+      ${ElseIf} $0 != 0
+        MessageBox MB_OK|MB_ICONEXCLAMATION "$(KeptNotMerged)" /SD IDOK
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  ${If} $0 != 0
+    nsExec::ExecToLog '"$PLUGINSDIR\divo-upgrade.exe" merge "$INSTDIR" "$PLUGINSDIR\shipped"'
+    Pop $0
+  ${EndIf}
   ${If} $0 == 3
     MessageBox MB_OK|MB_ICONEXCLAMATION "$(LeftAsItIs)" /SD IDOK
     StrCpy $0 0
