@@ -58,10 +58,16 @@ int MergeKept(const std::string& installed, const std::string& shipped, const st
                     kept.c_str());
         return 4;
     }
+    // The user's pictures this merge puts where there were none: a merge that fails takes them
+    // away again, so that the install has the shipped faces alone.
+    std::vector<std::string> written;
     try {
         const std::vector<std::uint8_t> shippedText = ReadFileBytes(JoinPath(shipped, "glimsy.ini"));
         const TUpgradePlan before =
             MergeSettings(keptFile.Contents(), std::string(shippedText.begin(), shippedText.end()));
+        for (const TPictureMove& move : before.Pictures)
+            for (const std::int32_t n : {move.From, move.To})
+                if (!FileExists(Picture(installed, n))) written.push_back(Picture(installed, n));
         for (const TPictureMove& move : before.Pictures) {
             const std::string from = Picture(kept, move.From);
             if (!FileExists(from)) {
@@ -84,6 +90,7 @@ int MergeKept(const std::string& installed, const std::string& shipped, const st
         // The merge writes the settings file last: until then it is the copy, which must not
         // pass for an install.
         if (FileExists(settings)) DeleteFile(settings);
+        for (const std::string& name : written) DeleteFile(name);
         throw;
     }
 }
