@@ -108,6 +108,12 @@ e2e_installer_brings_back_kept_faces_silently_and_when_asked() {
   install_silently
   faces_brought_back 10
   diff "$work/kept1" <(snapshot "$(kept_dir)")
+  # Never over an install's own glimsy.ini: the faces would come twice.
+  local before rc=0; before=$(snapshot "$(installed)")
+  "$WINE" "$root/build/win32/divo-upgrade.exe" merge "$(win_path "$(installed)")" "Z:$(echo "$root/data" | tr / '\\')" \
+    --from "$(win_path "$(kept_dir)")" 2>>"$out/wine.log" || rc=$?
+  [ "$rc" -eq 1 ] || { echo "merge --from over an install ended with $rc"; return 1; }
+  diff <(echo "$before") <(snapshot "$(installed)")
 
   # Asked: Yes is the default; the newest kept folder ("... faces 2", Guy on Mine) comes back.
   set_guy "$(installed)" 9
