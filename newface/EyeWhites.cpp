@@ -84,13 +84,16 @@ bool FitReach(TNewFace& f) {
     // larger share of its start, so the pupils keep the white's proportions.
     const std::int32_t startX = (f.EyeW - f.PupW) / 2, startY = (f.EyeH - f.PupH) / 2;
     std::int32_t dim = startX, dimY = startY;
-    while (dim >= 1 && dimY >= 1 && !room.Holds(dim, dimY)) {
-        if (std::int64_t(dim) * startY >= std::int64_t(dimY) * startX)
-            --dim;
-        else
-            --dimY;
-    }
     if (dim < 1 || dimY < 1) return false;
+    // A reach that holds holds every shorter one: down to a pixel each way before giving up.
+    while (!room.Holds(dim, dimY)) {
+        if (dim > 1 && (dimY == 1 || std::int64_t(dim) * startY >= std::int64_t(dimY) * startX))
+            --dim;
+        else if (dimY > 1)
+            --dimY;
+        else
+            return false;
+    }
     f.Dim = dim;
     // As the shipped faces: a pixel less toward the nose.
     f.Dim2 = std::max(1, dim - 1);
@@ -102,6 +105,10 @@ void SuggestEyes(TPoint First, TPoint Second, TNewFace& f) {
     const std::int32_t distance = std::abs(Second.x - First.x);
     SuggestPupils(distance, f);
     SuggestWhites(distance, f);
+    // Pupils a quarter of the white across, 4 by 5 as the shipped faces', so they travel well
+    // over half of it.
+    f.PupW = std::max(LeastPupil, static_cast<std::int32_t>(std::lround(f.EyeW / 4.0)));
+    f.PupH = std::max(LeastPupil, static_cast<std::int32_t>(std::lround(f.EyeW * 5 / 16.0)));
     PlaceEyes(First, Second, f);
     // Eyes very close together: smaller pupils, then, if need be, whites wider than that.
     while (!FitReach(f) && (f.PupW > LeastPupil || f.PupH > LeastPupil)) {
@@ -110,6 +117,14 @@ void SuggestEyes(TPoint First, TPoint Second, TNewFace& f) {
         PlaceEyes(First, Second, f);
     }
     while (!FitReach(f)) ++f.EyeW, ++f.EyeH;
+}
+
+std::int32_t LeastEyeDistance() {
+    for (std::int32_t d = 1;; ++d) {
+        TNewFace f;
+        SuggestEyes({0, 0}, {d, 0}, f);
+        if (f.EyeW <= d) return d;
+    }
 }
 
 bool SizeEyes(TPoint First, TPoint Second, TNewFace& f, std::int32_t PupW, std::int32_t PupH, std::int32_t EyeW,

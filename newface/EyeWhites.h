@@ -32,6 +32,9 @@ void SuggestEyes(TPoint First, TPoint Second, TNewFace& Face);
 bool SizeEyes(TPoint First, TPoint Second, TNewFace& Face, std::int32_t PupW, std::int32_t PupH, std::int32_t EyeW,
               std::int32_t EyeH);
 
+// The least distance across between two eyes whose suggested whites do not overlap.
+std::int32_t LeastEyeDistance();
+
 // Paints both whites into the picture (face coordinates) where the face window's lids will
 // cover them; each pixel painted is set in Painted when given.
 void PaintWhites(TBitmap& Picture, const TNewFace& Face, TPixelMask* Painted = nullptr);

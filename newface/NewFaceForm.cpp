@@ -17,7 +17,6 @@ namespace {
 constexpr std::int32_t MinClientWidth = 420;
 constexpr std::int32_t Margin = 8;
 constexpr TColor OutlineColor = 0x0060FF;  // a blue the eye finds on skin and on the checkers
-constexpr std::int32_t MinEyeDistance = 4;
 
 constexpr std::int32_t ZoomTo = 200;  // a smaller picture is shown larger, by a whole factor
 
@@ -159,7 +158,7 @@ void TNewFaceForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int
     const TPoint at = PictureAt(X, Y);
     if (!FFill.Contains(at.x, at.y)) return Say(OnBackground);
     // The eyes share one height in a face's section: what keeps them apart is the distance across.
-    if (FEyes == 1 && std::abs(at.x - FClicks[0].x) < MinEyeDistance) return Say(TooClose);
+    if (FEyes == 1 && std::abs(at.x - FClicks[0].x) < LeastEyeDistance()) return Say(TooClose);
     FClicks[FEyes++] = at;
     if (FEyes == 1) {
         // The first eye shows where it was put until the second is, in the middle of its block.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/NewFace.h"
+#include "newface/EyeWhites.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -75,6 +76,7 @@ inline const std::string ClickRightEye = "Click the middle of the right eye.";
 inline const std::string EyesPlacedText =
     "Size the whites: drag an edge, or Shift+Page Up / Down. Pupils: Page Up / Down. Then name it.";
 inline const std::string OnBackground = "That is the background: click on the face.";
-inline const std::string TooClose = "That is too close to the other eye: click at least 4 pixels to its side.";
+inline const std::string TooClose =
+    "That is too close to the other eye: click at least " + std::to_string(LeastEyeDistance()) + " pixels to its side.";
 inline const std::string EyesFirst = "Place both eyes first: click the middle of each.";
 inline const std::string PiecesLeftOutText = "Small pieces of the picture were left out of the outline.";

@@ -469,8 +469,8 @@ TEST_F(AddFaceTest, PlusAndMinusSizeThePupilsUnlessTheNameIsBeingTyped) {
     };
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
-    EXPECT_EQ(sizes, (std::vector<std::int32_t>{7, 7, 8, 9, 8, 7, 8}));
-    EXPECT_EQ(TIniFile(SettingsFile).ReadInteger("Gran+ma", "PupW", 0), 8);
+    EXPECT_EQ(sizes, (std::vector<std::int32_t>{5, 5, 6, 7, 6, 5, 6}));
+    EXPECT_EQ(TIniFile(SettingsFile).ReadInteger("Gran+ma", "PupW", 0), 6);
 }
 
 }  // namespace
