@@ -290,8 +290,12 @@ bool TNewFaceForm::GrabWhite(std::int32_t X, std::int32_t Y) {
 
 void TNewFaceForm::DragWhite(std::int32_t X, std::int32_t Y) {
     // Both whites grow or shrink together, keeping their shape, with the edge under the mouse.
+    // Past a size not offered they stop at the last one that is.
     const double k = EllipseReach(FWhiteDrag.Box, X, Y) / FWhiteDrag.From;
-    const auto w = static_cast<std::int32_t>(std::lround(FWhiteDrag.EyeW * k));
-    const auto h = static_cast<std::int32_t>(std::lround(FWhiteDrag.EyeH * k));
-    if (w != FFace.EyeW || h != FFace.EyeH) ResizeEyes(FFace.PupW, FFace.PupH, w, h);
+    const auto wanted = static_cast<std::int32_t>(std::lround(FWhiteDrag.EyeW * k));
+    const std::int32_t step = wanted < FFace.EyeW ? 1 : -1;
+    for (std::int32_t w = wanted; w != FFace.EyeW; w += step) {
+        const auto h = static_cast<std::int32_t>(std::lround(double(FWhiteDrag.EyeH) * w / FWhiteDrag.EyeW));
+        if (ResizeEyes(FFace.PupW, FFace.PupH, w, h)) return;
+    }
 }
