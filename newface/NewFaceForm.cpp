@@ -259,7 +259,9 @@ void TNewFaceForm::PlaceWhites() {
 }
 
 bool TNewFaceForm::ResizeEyes(std::int32_t PupW, std::int32_t PupH, std::int32_t EyeW, std::int32_t EyeH) {
+    const std::int32_t eyeW = FFace.EyeW, eyeH = FFace.EyeH;
     if (!SizeEyes(FClicks[0], FClicks[1], FFace, PupW, PupH, EyeW, EyeH)) return false;
+    if (FFace.EyeW != eyeW || FFace.EyeH != eyeH) Say(WhitesSizedText);
     PlaceWhites();
     if (const std::optional<TPoint> cursor = Mouse->TryCursorPos()) PlacePupilsAt(*cursor);
     return true;

@@ -73,8 +73,8 @@ private:
 inline const std::string NewFaceCaption = "New face";
 inline const std::string ClickLeftEye = "Click the middle of the left eye.";
 inline const std::string ClickRightEye = "Click the middle of the right eye.";
-inline const std::string EyesPlacedText =
-    "Size the whites: drag an edge, or Shift+Page Up / Down. Pupils: Page Up / Down. Then name it.";
+inline const std::string EyesPlacedText = "Size the whites: Shift+Page Up / Down, or drag an edge.";
+inline const std::string WhitesSizedText = "Pupils: Page Up / Down or + / -. Then name it and click OK.";
 inline const std::string OnBackground = "That is the background: click on the face.";
 inline const std::string TooClose =
     "That is too close to the other eye: click at least " + std::to_string(LeastEyeDistance()) + " pixels to its side.";

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr TColor Skin = 0xC08050;
+constexpr double Pi = 3.14159265358979323846;
 constexpr std::int32_t WindowLeft = 400, WindowTop = 300;
 
 // The face's section as the settings file holds it, read back by the face window's reader.
@@ -53,8 +54,8 @@ std::vector<TPoint> CursorsAround(const TFaceGeometry& g) {
             for (std::int32_t dx = -30; dx <= 30; ++dx) cursors.push_back({cx + dx, cy + dy});
         for (const double r : {40.0, 100.0, 1000.0, 5000.0, 1e6})
             for (int a = 0; a < 360; a += 3)
-                cursors.push_back({static_cast<std::int32_t>(cx + r * std::cos(a * M_PI / 180)),
-                                   static_cast<std::int32_t>(cy + r * std::sin(a * M_PI / 180))});
+                cursors.push_back({static_cast<std::int32_t>(cx + r * std::cos(a * Pi / 180)),
+                                   static_cast<std::int32_t>(cy + r * std::sin(a * Pi / 180))});
     }
     for (const std::int32_t x : {Min, 0, Max})
         for (const std::int32_t y : {Min, 0, Max}) cursors.push_back({x, y});

@@ -160,7 +160,7 @@ TEST_F(EyeWhitesFormTest, KeysWithShiftAndADragSizeTheWhitesThePlainKeysThePupil
     std::vector<TSizes> seen;
     std::optional<TSizes> largest;
     bool dragged = false, shrunk = false, pressInside = false;
-    std::string said;
+    std::string said, then;
     user = [&](TNewFaceForm& n) {
         PressFace(n, 28, 24);
         PressFace(n, 52, 24);
@@ -173,6 +173,7 @@ TEST_F(EyeWhitesFormTest, KeysWithShiftAndADragSizeTheWhitesThePlainKeysThePupil
             Headless::PressKey(n, key, shift);
             seen.push_back(sizes());
         }
+        then = n.Instructions->Caption;
         for (int i = 0; i < 60; ++i) Headless::PressKey(n, vkPrior);
         largest = sizes();
         TNewFace bigger = n.Chosen();
@@ -200,6 +201,7 @@ TEST_F(EyeWhitesFormTest, KeysWithShiftAndADragSizeTheWhitesThePlainKeysThePupil
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
     EXPECT_EQ(said, EyesPlacedText);
+    EXPECT_EQ(then, WhitesSizedText);
     ASSERT_EQ(seen.size(), 7u);
     const TSizes s = seen[0];
     EXPECT_EQ(seen, (std::vector<TSizes>{s,
