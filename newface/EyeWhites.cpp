@@ -50,8 +50,10 @@ public:
     bool Holds(std::int32_t Dim, std::int32_t DimY) const {
         const std::int64_t a = Dim, b = DimY;
         for (std::int64_t oy = -b; oy <= b; ++oy) {
-            std::int64_t m = a;
-            while (m > 0 && m * m * b * b + oy * oy * a * a > a * a * b * b) --m;
+            // The largest m with m^2 b^2 + oy^2 a^2 <= a^2 b^2.
+            std::int64_t m = static_cast<std::int64_t>(std::sqrt(double(a * a) * double(b * b - oy * oy)) / double(b));
+            while (m * m * b * b + oy * oy * a * a > a * a * b * b) --m;
+            while ((m + 1) * (m + 1) * b * b + oy * oy * a * a <= a * a * b * b) ++m;
             if (!Fits(std::int32_t(-m), std::int32_t(oy)) || !Fits(std::int32_t(m), std::int32_t(oy))) return false;
         }
         return true;
@@ -80,19 +82,28 @@ void SuggestWhites(std::int32_t EyeDistance, TNewFace& f) {
 bool FitReach(TNewFace& f) {
     if (f.PupW < 1 || f.PupH < 1 || f.EyeW < 1 || f.EyeH < 1) return false;
     const TRoom room(f);
-    // From as far as the white's middle row and column allow, shortening the reach that is the
-    // larger share of its start, so the pupils keep the white's proportions.
+    // A reach that holds holds every shorter one: the largest share of as far as the white's
+    // middle row and column allow that holds, keeping the white's proportions, then each
+    // reach on its own as far as it still holds.
     const std::int32_t startX = (f.EyeW - f.PupW) / 2, startY = (f.EyeH - f.PupH) / 2;
-    std::int32_t dim = startX, dimY = startY;
-    if (dim < 1 || dimY < 1) return false;
-    // A reach that holds holds every shorter one: down to a pixel each way before giving up.
-    while (!room.Holds(dim, dimY)) {
-        if (dim > 1 && (dimY == 1 || std::int64_t(dim) * startY >= std::int64_t(dimY) * startX))
-            --dim;
-        else if (dimY > 1)
-            --dimY;
+    if (startX < 1 || startY < 1 || !room.Holds(1, 1)) return false;
+    constexpr std::int64_t Whole = 1024;
+    auto dimAt = [](std::int32_t start, std::int64_t k) {
+        return std::max<std::int32_t>(1, static_cast<std::int32_t>(start * k / Whole));
+    };
+    std::int64_t lo = 0, hi = Whole;
+    while (lo < hi) {
+        const std::int64_t mid = (lo + hi + 1) / 2;
+        if (room.Holds(dimAt(startX, mid), dimAt(startY, mid)))
+            lo = mid;
         else
-            return false;
+            hi = mid - 1;
+    }
+    std::int32_t dim = dimAt(startX, lo), dimY = dimAt(startY, lo);
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (dim < startX && room.Holds(dim + 1, dimY)) ++dim, grew = true;
+        if (dimY < startY && room.Holds(dim, dimY + 1)) ++dimY, grew = true;
     }
     f.Dim = dim;
     // As the shipped faces: a pixel less toward the nose.

@@ -294,7 +294,9 @@ void TNewFaceForm::DragWhite(std::int32_t X, std::int32_t Y) {
     // Both whites grow or shrink together, keeping their shape, with the edge under the mouse.
     // Past a size not offered they stop at the last one that is.
     const double k = EllipseReach(FWhiteDrag.Box, X, Y) / FWhiteDrag.From;
-    const auto wanted = static_cast<std::int32_t>(std::lround(FWhiteDrag.EyeW * k));
+    // Whites grow no wider than the eyes are apart: the search starts there at most.
+    const std::int32_t widest = std::max(FFace.EyeW, std::abs(FClicks[1].x - FClicks[0].x));
+    const auto wanted = std::min(widest, static_cast<std::int32_t>(std::lround(FWhiteDrag.EyeW * k)));
     const std::int32_t step = wanted < FFace.EyeW ? 1 : -1;
     for (std::int32_t w = wanted; w != FFace.EyeW; w += step) {
         const auto h = static_cast<std::int32_t>(std::lround(double(FWhiteDrag.EyeH) * w / FWhiteDrag.EyeW));
