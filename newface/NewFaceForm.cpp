@@ -185,7 +185,8 @@ void TNewFaceForm::ResizePupils(std::int32_t Step) {
 void TNewFaceForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift) {
     // "+" and "-" may be typed into the name; Page Up and Page Down never are.
     const bool typing = NameEdit->Focused();
-    const bool whites = (Shift & ssShift) != 0;
+    // The main keyboard's "+" takes Shift on many layouts: with it, it still sizes the pupils.
+    const bool whites = (Shift & ssShift) != 0 && Key != vkOemPlus && Key != vkOemMinus;
     std::int32_t step = 0;
     if (Key == vkPrior || (!typing && (Key == vkAdd || Key == vkOemPlus)))
         step = 1;

@@ -150,7 +150,8 @@ TEST_F(EyeWhitesFormTest, AnAddedFaceShowsOnlyItsMovingPupilsOnItsWhitesAndBlink
     }
 }
 
-// Shift with Page Up / Down or + / - sizes the whites, the plain keys the pupils; the pupils'
+// Shift with Page Up / Down or the keypad's + / - sizes the whites, the plain keys (and the main
+// keyboard's + / -, which may take Shift) the pupils; the pupils'
 // sizes stop where the whites can't hold them, and a drag on a white's edge sizes both whites.
 TEST_F(EyeWhitesFormTest, KeysWithShiftAndADragSizeTheWhitesThePlainKeysThePupils) {
     struct TSizes {
@@ -169,7 +170,12 @@ TEST_F(EyeWhitesFormTest, KeysWithShiftAndADragSizeTheWhitesThePlainKeysThePupil
         seen.push_back(sizes());
         n.OKButton->SetFocus();  // "+" and "-" in the name box are typed
         for (const auto& [key, shift] : std::vector<std::pair<std::uint16_t, TShiftState>>{
-                 {vkPrior, ssShift}, {vkAdd, ssShift}, {vkPrior, 0}, {vkAdd, 0}, {vkNext, ssShift}, {vkSubtract, 0}}) {
+                 {vkPrior, ssShift},
+                 {vkAdd, ssShift},
+                 {vkPrior, 0},
+                 {vkOemPlus, ssShift},  // "+" typed with Shift, as on many keyboards
+                 {vkNext, ssShift},
+                 {vkSubtract, 0}}) {
             Headless::PressKey(n, key, shift);
             seen.push_back(sizes());
         }
