@@ -70,6 +70,9 @@ void PlaceEyes(TPoint First, TPoint Second, TNewFace& f) {
 TFaceGeometry EyesOf(const TNewFace& f) {
     TFaceGeometry g;
     DeriveEyes({f.CenterX, f.CenterY, f.Sep, f.Dim, f.Dim2, f.DimY, f.PupW, f.PupH}, g);
+    g.Blink = f.EyeW >= 1 && f.EyeH >= 1;
+    g.EyeW = f.EyeW;
+    g.EyeH = f.EyeH;
     return g;
 }
 
@@ -93,6 +96,11 @@ std::vector<TIniChange> AddFaceChanges(const std::string& Names, const TNewFace&
         {"Dim", f.Dim},   {"Dim2", f.Dim2},       {"DimY", f.DimY},
         {"PupW", f.PupW}, {"PupH", f.PupH},       {"Expr", f.Expressions ? 1 : 0}};
     for (const auto& [k, v] : numbers) key(k, std::to_string(v));
+    if (f.EyeW >= 1 && f.EyeH >= 1) {
+        key("Blink", "1");
+        key("EyeW", std::to_string(f.EyeW));
+        key("EyeH", std::to_string(f.EyeH));
+    }
     key(AddedKey.c_str(), "1");
     return c;
 }

@@ -15,6 +15,8 @@ struct TNewFace {
     std::int32_t CenterX = 0, CenterY = 0, Sep = 0;
     std::int32_t Dim = 0, Dim2 = 0, DimY = 0;  // the pupils' reach: out, in toward the nose, up and down
     std::int32_t PupW = 0, PupH = 0;
+    // Each eye's white, which its lid covers when it blinks: centred where its pupil rests.
+    std::int32_t EyeW = 0, EyeH = 0;
     bool Expressions = false;
 };
 
@@ -31,11 +33,11 @@ void SuggestPupils(std::int32_t EyeDistance, TNewFace& Face);
 // The eye centres and pupil box, from the two eye middles the user clicked (either order).
 void PlaceEyes(TPoint First, TPoint Second, TNewFace& Face);
 
-// The eyes and pupils as the face's section will give them to the face window.
+// The eyes, pupils and lids as the face's section will give them to the face window.
 TFaceGeometry EyesOf(const TNewFace& Face);
 
 // What the settings file takes to add the face at the end of the catalogue (Names's value
-// as it stands in the file), marked as one the user added.
+// as it stands in the file), marked as one the user added; with whites it blinks.
 std::vector<TIniChange> AddFaceChanges(const std::string& Names, const TNewFace& Face);
 // Names's value without the entry at Index, every other byte as it was.
 std::string NamesWithout(const std::string& Names, std::size_t Index);

@@ -1,11 +1,14 @@
 #include "newface/NewFaceForm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
 #include "config/Settings.h"
+#include "eyes/Blink.h"
 #include "eyes/Pupils.h"
+#include "newface/EyeWhites.h"
 #include "platform/Application.h"
 #include "platform/Keys.h"
 
@@ -14,7 +17,6 @@ namespace {
 constexpr std::int32_t MinClientWidth = 420;
 constexpr std::int32_t Margin = 8;
 constexpr TColor OutlineColor = 0x0060FF;  // a blue the eye finds on skin and on the checkers
-constexpr std::int32_t MinEyeDistance = 4;
 
 constexpr std::int32_t ZoomTo = 200;  // a smaller picture is shown larger, by a whole factor
 
@@ -63,6 +65,7 @@ void TNewFaceForm::CreateControls() {
         FormMouseDown(this, b, sh, x + c->Left(), y + c->Top());
     };
     Picture->OnMouseDown = forward;
+    CreateWhites(forward);
     auto pupil = [&](const char* name) {
         TShape* s = Create<TShape>(this);
         s->Name = name;
@@ -141,17 +144,21 @@ void TNewFaceForm::Say(const std::string& Text) {
 void TNewFaceForm::StartAgainClick(TObject*) {
     FEyes = 0;
     FCursorWatch = {};
+    FWhiteDrag.Active = false;
+    White1->Hide();
+    White2->Hide();
     Pupil1->Hide();
     Pupil2->Hide();
     Say(ClickLeftEye);
 }
 
 void TNewFaceForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button == TMouseButton::mbLeft && FEyes == 2 && GrabWhite(X, Y)) return;
     if (Button != TMouseButton::mbLeft || FEyes == 2 || !Picture->BoundsRect().Contains(X, Y)) return;
     const TPoint at = PictureAt(X, Y);
     if (!FFill.Contains(at.x, at.y)) return Say(OnBackground);
     // The eyes share one height in a face's section: what keeps them apart is the distance across.
-    if (FEyes == 1 && std::abs(at.x - FClicks[0].x) < MinEyeDistance) return Say(TooClose);
+    if (FEyes == 1 && std::abs(at.x - FClicks[0].x) < LeastEyeDistance()) return Say(TooClose);
     FClicks[FEyes++] = at;
     if (FEyes == 1) {
         // The first eye shows where it was put until the second is, in the middle of its block.
@@ -160,8 +167,8 @@ void TNewFaceForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int
         Pupil1->Show();
         return Say(ClickRightEye);
     }
-    SuggestPupils(std::abs(FClicks[1].x - FClicks[0].x), FFace);
-    PlaceEyes(FClicks[0], FClicks[1], FFace);
+    SuggestEyes(FClicks[0], FClicks[1], FFace);
+    PlaceWhites();
     Pupil2->Show();
     if (const std::optional<TPoint> cursor = Mouse->TryCursorPos()) PlacePupilsAt(*cursor);
     FCursorWatch = Mouse->WatchMoves([this](TPoint cursor) { PlacePupilsAt(cursor); });
@@ -170,23 +177,25 @@ void TNewFaceForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int
 
 void TNewFaceForm::ResizePupils(std::int32_t Step) {
     if (FEyes < 2) return;
-    const std::int32_t most = std::max(2, 2 * FFace.Sep);
-    FFace.PupW = std::clamp(FFace.PupW + Step, 2, most);
-    FFace.PupH = std::clamp(FFace.PupH + Step, 2, most);
-    PlaceEyes(FClicks[0], FClicks[1], FFace);
-    if (const std::optional<TPoint> cursor = Mouse->TryCursorPos()) PlacePupilsAt(*cursor);
+    // Each side stops at the least; a size the whites can't hold is not offered.
+    ResizeEyes(std::max(LeastPupil, FFace.PupW + Step), std::max(LeastPupil, FFace.PupH + Step), FFace.EyeW,
+               FFace.EyeH);
 }
 
-void TNewFaceForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
+void TNewFaceForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift) {
     // "+" and "-" may be typed into the name; Page Up and Page Down never are.
     const bool typing = NameEdit->Focused();
-    if (Key == vkPrior || (!typing && (Key == vkAdd || Key == vkOemPlus))) {
-        ResizePupils(1);
-        Key = 0;
-    } else if (Key == vkNext || (!typing && (Key == vkSubtract || Key == vkOemMinus))) {
-        ResizePupils(-1);
-        Key = 0;
-    }
+    // The main keyboard's "+" takes Shift on many layouts: with it, it still sizes the pupils.
+    const bool whites = (Shift & ssShift) != 0 && Key != vkOemPlus && Key != vkOemMinus;
+    std::int32_t step = 0;
+    if (Key == vkPrior || (!typing && (Key == vkAdd || Key == vkOemPlus)))
+        step = 1;
+    else if (Key == vkNext || (!typing && (Key == vkSubtract || Key == vkOemMinus)))
+        step = -1;
+    if (!step) return;
+    Key = 0;
+    if (!whites) return ResizePupils(step);
+    if (FEyes == 2) ResizeEyes(FFace.PupW, FFace.PupH, FFace.EyeW + step, FFace.EyeH + step);
 }
 
 TPoint TNewFaceForm::PictureAt(std::int32_t X, std::int32_t Y) const {
@@ -212,4 +221,86 @@ void TNewFaceForm::OKClick(TObject*) {
     FFace.Name = NameEdit->Text();
     FFace.Expressions = ExpressionsBox->Checked();
     SetModalResult(mrOk);
+}
+
+void TNewFaceForm::CreateWhites(const TMouseEvent& Forward) {
+    auto white = [&](const char* name) {
+        TShape* s = Create<TShape>(this);
+        s->Name = name;
+        s->Shape = TShapeType::stEllipse;
+        s->BrushColor = WhiteColor;
+        s->PenColor = WhiteRimColor;
+        s->OnMouseDown = Forward;
+        s->Hide();
+        return s;
+    };
+    White1 = white("White1");
+    White2 = white("White2");
+    // A drag on a white's edge: the mouse is the form's until the button comes up.
+    OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
+        if (FWhiteDrag.Active) DragWhite(x, y);
+    };
+    OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        if (FWhiteDrag.Active) SetMouseCapture(false);
+        FWhiteDrag.Active = false;
+    };
+    OnCaptureLost = [this](TObject*) { FWhiteDrag.Active = false; };
+}
+
+void TNewFaceForm::PlaceWhites() {
+    const TFaceGeometry g = EyesOf(FFace);
+    for (int eye = 0; eye < 2; ++eye) {
+        TShape* white = eye == 0 ? White1 : White2;
+        const TRect box = EyeBox(g, eye);
+        white->PenWidth = FZoom * WhiteRim;
+        white->SetBounds(Picture->Left() + box.Left * FZoom, Picture->Top() + box.Top * FZoom, box.Width() * FZoom,
+                         box.Height() * FZoom);
+        white->Show();
+    }
+}
+
+bool TNewFaceForm::ResizeEyes(std::int32_t PupW, std::int32_t PupH, std::int32_t EyeW, std::int32_t EyeH) {
+    const std::int32_t eyeW = FFace.EyeW, eyeH = FFace.EyeH;
+    if (!SizeEyes(FClicks[0], FClicks[1], FFace, PupW, PupH, EyeW, EyeH)) return false;
+    if (FFace.EyeW != eyeW || FFace.EyeH != eyeH) Say(WhitesSizedText);
+    PlaceWhites();
+    if (const std::optional<TPoint> cursor = Mouse->TryCursorPos()) PlacePupilsAt(*cursor);
+    return true;
+}
+
+namespace {
+// How far a form point is from the middle of a box, in its half sizes: 1 on its ellipse.
+double EllipseReach(const TRect& b, std::int32_t X, std::int32_t Y) {
+    const double dx = (X + 0.5 - (b.Left + b.Right) / 2.0) / std::max(b.Width() / 2.0, 0.5);
+    const double dy = (Y + 0.5 - (b.Top + b.Bottom) / 2.0) / std::max(b.Height() / 2.0, 0.5);
+    return std::sqrt(dx * dx + dy * dy);
+}
+}  // namespace
+
+bool TNewFaceForm::GrabWhite(std::int32_t X, std::int32_t Y) {
+    // Within a few pixels of either white's edge, as the window shows it.
+    for (const TShape* white : {White1, White2}) {
+        const TRect box = white->BoundsRect();
+        const double reach = EllipseReach(box, X, Y);
+        const double band = 4.0 / std::max(1.0, std::min(box.Width(), box.Height()) / 2.0);
+        if (std::abs(reach - 1) > std::max(band, 0.15)) continue;
+        FWhiteDrag = {true, box, std::max(reach, 0.01), FFace.EyeW, FFace.EyeH};
+        SetMouseCapture(true);
+        return true;
+    }
+    return false;
+}
+
+void TNewFaceForm::DragWhite(std::int32_t X, std::int32_t Y) {
+    // Both whites grow or shrink together, keeping their shape, with the edge under the mouse.
+    // Past a size not offered they stop at the last one that is.
+    const double k = EllipseReach(FWhiteDrag.Box, X, Y) / FWhiteDrag.From;
+    // Whites grow no wider than the eyes are apart: the search starts there at most.
+    const std::int32_t widest = std::max(FFace.EyeW, std::abs(FClicks[1].x - FClicks[0].x));
+    const auto wanted = std::min(widest, static_cast<std::int32_t>(std::lround(FWhiteDrag.EyeW * k)));
+    const std::int32_t step = wanted < FFace.EyeW ? 1 : -1;
+    for (std::int32_t w = wanted; w != FFace.EyeW; w += step) {
+        const auto h = static_cast<std::int32_t>(std::lround(double(FWhiteDrag.EyeH) * w / FWhiteDrag.EyeW));
+        if (ResizeEyes(FFace.PupW, FFace.PupH, w, h)) return;
+    }
 }

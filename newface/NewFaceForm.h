@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/NewFace.h"
+#include "newface/EyeWhites.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -16,6 +17,8 @@ public:
     explicit TNewFaceForm(TComponent* AOwner);
 
     TImage* Picture;  // the face inside its outline, the ground checkered, the outline marked
+    TShape* White1;   // the left eye's white, under its pupil
+    TShape* White2;   // the right eye's
     TShape* Pupil1;   // the left eye's pupil
     TShape* Pupil2;   // the right eye's pupil
     TLabel* Instructions;
@@ -47,6 +50,18 @@ private:
     void Say(const std::string& Text);
     void ResizePupils(std::int32_t Step);
     void PlacePupilsAt(TPoint Cursor);
+    // The whites: shown under the pupils once both eyes are placed, sized by keys and a drag.
+    void CreateWhites(const TMouseEvent& Forward);
+    void PlaceWhites();
+    bool ResizeEyes(std::int32_t PupW, std::int32_t PupH, std::int32_t EyeW, std::int32_t EyeH);
+    bool GrabWhite(std::int32_t X, std::int32_t Y);
+    void DragWhite(std::int32_t X, std::int32_t Y);
+    struct TWhiteDrag {
+        bool Active = false;
+        TRect Box;        // the white grabbed, as it was
+        double From = 1;  // how far from its middle it was grabbed, in its half sizes
+        std::int32_t EyeW = 0, EyeH = 0;
+    } FWhiteDrag;
     TPixelMask FFill;
     TNewFace FFace;
     TPoint FClicks[2];
@@ -58,8 +73,10 @@ private:
 inline const std::string NewFaceCaption = "New face";
 inline const std::string ClickLeftEye = "Click the middle of the left eye.";
 inline const std::string ClickRightEye = "Click the middle of the right eye.";
-inline const std::string EyesPlacedText = "Page Up / Page Down or + / - size the pupils; OK adds the face.";
+inline const std::string EyesPlacedText = "Size the whites: Shift+Page Up / Down, or drag an edge.";
+inline const std::string WhitesSizedText = "Pupils: Page Up / Down or + / -. Then name it and click OK.";
 inline const std::string OnBackground = "That is the background: click on the face.";
-inline const std::string TooClose = "That is too close to the other eye: click at least 4 pixels to its side.";
+inline const std::string TooClose =
+    "That is too close to the other eye: click at least " + std::to_string(LeastEyeDistance()) + " pixels to its side.";
 inline const std::string EyesFirst = "Place both eyes first: click the middle of each.";
 inline const std::string PiecesLeftOutText = "Small pieces of the picture were left out of the outline.";

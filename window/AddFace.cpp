@@ -5,6 +5,7 @@
 #include "config/FaceDescription.h"
 #include "config/NewFace.h"
 #include "config/Settings.h"
+#include "newface/EyeWhites.h"
 #include "newface/FacePicture.h"
 #include "newface/FacePreview.h"
 #include "newface/NewFaceForm.h"
@@ -151,6 +152,13 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
         return SameFaceName(name, SettingsSection) || ini.SectionExists(name) || Catalogue.Find(name) >= 0;
     });
     face.Outline = picture.Outline.Polygons;
+    // The whites over the picture's own eyes, so the moving pupils are the only ones; inside
+    // the outline they are face, even over a hole the picture had there.
+    TPixelMask whites(picture.Face.Bounds());
+    PaintWhites(picture.Picture, face, &whites);
+    for (std::int32_t y = whites.Bounds().Top; y < whites.Bounds().Bottom; ++y)
+        for (std::int32_t x = whites.Bounds().Left; x < whites.Bounds().Right; ++x)
+            if (whites.Contains(x, y) && picture.Fill.Contains(x, y)) picture.Face.Set(x, y, true);
     return SaveNewFace(ini, KeyedFacePicture(picture), face);
 }
 

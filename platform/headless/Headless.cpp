@@ -187,15 +187,15 @@ TButton* EnterButton(const TForm& form) {
 bool HasFocusedControl(const TForm& form) { return M().focused && M().focused->Parent() == &form; }
 }  // namespace
 
-void PressKey(TForm& form, std::uint16_t key) {
+void PressKey(TForm& form, std::uint16_t key, TShiftState shift) {
     Deliver([&] {
-        if (form.PreviewKeyDown(key, 0)) return;
+        if (form.PreviewKeyDown(key, shift)) return;
         if (key == vkReturn) {
             if (TButton* b = EnterButton(form)) b->Click();
         } else if (key == vkEscape) {
             form.Close();
         } else if (!HasFocusedControl(form)) {
-            form.KeyDown(key, 0);
+            form.KeyDown(key, shift);
         }
     });
     PaintPending();

@@ -92,7 +92,8 @@ void TypeText(TEdit& edit, const std::string& text);
 // A key press while the form is shown modally, as its loop delivers it: to OnKeyDown first when
 // the form previews keys; then Enter clicks the focused push button or else the default one,
 // Escape closes the form; any other key goes to the form's own OnKeyDown when no control has the keyboard.
-void PressKey(TForm& form, std::uint16_t key);
+// Shift holds the modifier keys held down with it.
+void PressKey(TForm& form, std::uint16_t key, TShiftState shift = 0);
 
 // Stands for the user in the Open dialog: the full path chosen, or nothing for Cancel. It may
 // change the working folder (std::filesystem::current_path), as the system's dialog can. With

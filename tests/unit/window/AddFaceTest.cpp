@@ -3,7 +3,9 @@
 #include <map>
 #include <optional>
 
+#include "config/FaceDescription.h"
 #include "config/Settings.h"
+#include "eyes/Blink.h"
 #include "newface/NewFaceForm.h"
 #include "platform/Dialogs.h"
 #include "tests/unit/Fixture.h"
@@ -232,12 +234,17 @@ TEST_F(AddFaceTest, ATinyPictureIsEnlargedByAWholeFactorAndShownZoomed) {
     const TBitmap saved = LoadBmpFile("faces/2.bmp");
     ASSERT_EQ(saved.Width, 64);
     ASSERT_EQ(saved.Height, 64);
+    TIniFile ini(SettingsFile);
+    // Block for block, but for the whites painted over the eyes.
+    TFaceGeometry g;
+    ASSERT_TRUE(ReadFaceDescription(ini, "icon", g));
     std::size_t unlike = 0;
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) unlike += saved.Pixel(x, y) != icon.Pixel(2 + x / 4, 2 + y / 4);
+        for (int x = 0; x < 64; ++x)
+            if (!EyeBox(g, 0).Contains(x, y) && !EyeBox(g, 1).Contains(x, y))
+                unlike += saved.Pixel(x, y) != icon.Pixel(2 + x / 4, 2 + y / 4);
     EXPECT_EQ(unlike, 0u);
     EXPECT_TRUE(Headless::WindowRegion(f.Handle())->Contains(63, 63));
-    TIniFile ini(SettingsFile);
     EXPECT_EQ(ini.ReadInteger("icon", "Sep", 0), 14);
     EXPECT_EQ(ini.ReadInteger("icon", "CenterX", 0) + ini.ReadInteger("icon", "PupW", 0) / 2, 31);
     EXPECT_EQ(ini.ReadInteger("icon", "CenterY", 0) + 7 + ini.ReadInteger("icon", "PupH", 0) / 2, 21);
@@ -462,8 +469,8 @@ TEST_F(AddFaceTest, PlusAndMinusSizeThePupilsUnlessTheNameIsBeingTyped) {
     };
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
-    EXPECT_EQ(sizes, (std::vector<std::int32_t>{7, 7, 8, 9, 8, 7, 8}));
-    EXPECT_EQ(TIniFile(SettingsFile).ReadInteger("Gran+ma", "PupW", 0), 8);
+    EXPECT_EQ(sizes, (std::vector<std::int32_t>{5, 5, 6, 7, 6, 5, 6}));
+    EXPECT_EQ(TIniFile(SettingsFile).ReadInteger("Gran+ma", "PupW", 0), 6);
 }
 
 }  // namespace
