@@ -219,7 +219,6 @@ TWindowHandle KeyboardWindow(std::int32_t x, std::int32_t y) {
                                       win32::ApplicationWindow(), nullptr, win32::Instance(), nullptr));
     if (!w) win32::ThrowLastError("Can't create the window that holds the keyboard");
     ::SetWindowRgn(w.Get(), ::CreateRectRgn(0, 0, 0, 0), FALSE);  // the system owns the region now
-    ::ShowWindow(w.Get(), SW_SHOWNA);
     return w;
 }
 
@@ -227,6 +226,9 @@ struct TKeyboardHolder {
     TWindowHandle window;
     HWND previous = nullptr;  // the user's window, which gets the foreground back
     UINT_PTR timer = 0;       // after a menu command: when to give the keyboard back
+    // The next holder, made and shaped once the last one has gone: opening a menu then only
+    // shows it.
+    TWindowHandle next;
 };
 
 TKeyboardHolder& Holder() {
@@ -239,6 +241,15 @@ void StopTimer(TKeyboardHolder& h) {
     h.timer = 0;
 }
 
+void MakeNextHolder(TKeyboardHolder& h, std::int32_t x, std::int32_t y) {
+    if (h.next) return;
+    try {
+        h.next = KeyboardWindow(x, y);
+    } catch (const std::exception&) {
+        // The next menu makes its own, and says so if it can't.
+    }
+}
+
 // Gives the keyboard back, if the holder (or a form that took it) still has it.
 void Release(bool force) {
     TKeyboardHolder& h = Holder();
@@ -249,8 +260,11 @@ void Release(bool force) {
         ::SetForegroundWindow(h.window.Get());  // the X focus onto the holder, to fall back from
         win32::RestoreForeground(h.previous);
     }
+    RECT at{};
+    ::GetWindowRect(h.window.Get(), &at);
     h.window.Reset();
     h.previous = nullptr;
+    MakeNextHolder(h, at.left, at.top);
 }
 
 void CALLBACK ReleaseLater(HWND, UINT, UINT_PTR, DWORD) { Release(false); }
@@ -261,7 +275,9 @@ TKeyboardHolder& Hold(std::int32_t x, std::int32_t y) {
     StopTimer(h);
     if (!h.window) {
         h.previous = ::GetForegroundWindow();
-        h.window = KeyboardWindow(x, y);
+        h.window = h.next ? std::move(h.next) : KeyboardWindow(x, y);
+        ::SetWindowPos(h.window.Get(), nullptr, x, y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     ::SetForegroundWindow(h.window.Get());
     return h;
