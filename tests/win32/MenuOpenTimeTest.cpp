@@ -123,9 +123,14 @@ struct TPlainMenu {
     }
 };
 
-// Milliseconds from Open's start to the menu's first idle message.
+// Milliseconds from Open's start to the menu's first idle message, opened as the user's
+// window has the foreground: both programs must take it for the menu to close on a click elsewhere.
 template <class F>
-double OpeningTime(F open) {
+double OpeningTime(HWND user, F open) {
+    ::SetForegroundWindow(user);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    ::Sleep(20);
     LARGE_INTEGER frequency, start;
     ::QueryPerformanceFrequency(&frequency);
     const int seen = idles;
@@ -134,7 +139,6 @@ double OpeningTime(F open) {
     open();
     ::KillTimer(nullptr, guard);
     EXPECT_EQ(idles, seen + 1) << "the menu got idle once";
-    MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
     return double(idleAt.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
@@ -159,18 +163,22 @@ TEST(MenuOpenTime, TheFacesMenuAgainstAPlainOneWithTheSameItems) {
     }
     form->Select1->Items(0)->SetChecked(true);
     TPlainMenu plain(*form->PopupMenu1->Items());
+    const HWND user = ::CreateWindowExA(0, "STATIC", "The user's window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 300,
+                                        300, 200, nullptr, nullptr, nullptr, nullptr);
     const HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, SeeIdle, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
 
     // Taken in turns, so that whatever else the machine does weighs on both alike.
     std::vector<double> divoTimes, plainTimes;
     for (int i = 0; i < Opens; ++i) {
-        divoTimes.push_back(OpeningTime([&] { form->PopupMenu1->Popup(200, 200); }));
-        plainTimes.push_back(OpeningTime([&] {
+        const int x = 200 + i % 3 * 40, y = 200 + i % 2 * 30;
+        divoTimes.push_back(OpeningTime(user, [&] { form->PopupMenu1->Popup(x, y); }));
+        plainTimes.push_back(OpeningTime(user, [&] {
             ::SetForegroundWindow(plain.owner);
-            ::TrackPopupMenu(plain.menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 200, 200, 0, plain.owner, nullptr);
+            ::TrackPopupMenu(plain.menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, plain.owner, nullptr);
         }));
     }
+    ::DestroyWindow(user);
     const double divo = Median(divoTimes), least = Median(plainTimes);
     ::UnhookWindowsHookEx(hook);
     std::printf("menu opening, median of %d: divo %.2f ms, plain TrackPopupMenu %.2f ms, ratio %.2f\n", Opens, divo,
