@@ -265,8 +265,9 @@ struct TKeyboardHolder {
     TWindowHandle window;
     HWND previous = nullptr;  // the user's window, which gets the foreground back
     UINT_PTR timer = 0;       // after a menu command: when to give the keyboard back
-    // The next holder, made and shaped once the last one has gone: opening a menu then only
-    // shows it.
+    // The next holder, made, shaped and shown once the last one has gone, so that opening a
+    // menu only enables it. Disabled, the system never makes it active by itself (when the
+    // user's window closes, say); where it stands does not matter: it shows nothing.
     TWindowHandle next;
 };
 
@@ -284,6 +285,8 @@ void MakeNextHolder(TKeyboardHolder& h, std::int32_t x, std::int32_t y) {
     if (h.next) return;
     try {
         h.next = KeyboardWindow(x, y);
+        ::EnableWindow(h.next.Get(), FALSE);
+        ::ShowWindow(h.next.Get(), SW_SHOWNA);
     } catch (const std::exception&) {
         // The next menu makes its own, and says so if it can't.
     }
@@ -314,9 +317,14 @@ TKeyboardHolder& Hold(std::int32_t x, std::int32_t y) {
     StopTimer(h);
     if (!h.window) {
         h.previous = ::GetForegroundWindow();
-        h.window = h.next ? std::move(h.next) : KeyboardWindow(x, y);
-        ::SetWindowPos(h.window.Get(), nullptr, x, y, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        if (h.next && !::IsWindow(h.next.Get())) h.next.Release();  // gone with its owner
+        if (h.next) {
+            h.window = std::move(h.next);
+            ::EnableWindow(h.window.Get(), TRUE);
+        } else {
+            h.window = KeyboardWindow(x, y);
+            ::ShowWindow(h.window.Get(), SW_SHOWNA);
+        }
     }
     ::SetForegroundWindow(h.window.Get());
     return h;
