@@ -1,11 +1,15 @@
 #include "platform/win32/Win.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Menus.h"
 #include "platform/Native.h"
+#include "platform/ScopeGuard.h"
 #include "platform/win32/Backend.h"
 
 namespace {
@@ -18,24 +22,43 @@ using TCommands = std::vector<TMenuItem*>;
 struct TDrawnItem {
     std::string caption;
     bool radio = false;
-    TBitmapHandle bitmap;  // 32-bit, alpha premultiplied
+    HBITMAP bitmap = nullptr;  // 32-bit, alpha premultiplied, owned by TMenuArt
     SIZE size{};
     int column = 0;        // the widest picture of its menu: the captions line up after it
     HFONT font = nullptr;  // the menu's, owned by TMenuArt
 };
 
-// What the owner-drawn items of one open menu use, freed when it has closed.
-struct TMenuArt {
-    std::vector<std::unique_ptr<TDrawnItem>> items;
-    TFontHandle font;
+// An item's picture as the menu draws it, kept with the picture it was made from.
+struct TPicture {
+    TBitmap source;
+    TBitmapHandle bitmap;
 };
 
-TFontHandle MenuFont() {
+// What the owner-drawn items of the open menu use. The pictures and the font are kept for the
+// next opening while they are still the same: making them again each time grows with the faces.
+struct TMenuArt {
+    std::vector<std::unique_ptr<TDrawnItem>> items;
+    std::map<const TMenuItem*, TPicture> pictures;  // by item, this opening's
+    std::map<const TMenuItem*, TPicture> kept;      // the last opening's, while this one is built
+    TFontHandle font;
+    LOGFONTA fontMade{};
+    bool fontChecked = false;  // this opening
+};
+
+// The menu's font as the system describes it now.
+void CheckMenuFont(TMenuArt& art) {
+    if (art.fontChecked) return;
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof metrics;
-    if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        if (HFONT f = ::CreateFontIndirectA(&metrics.lfMenuFont)) return TFontHandle(f);
-    win32::ThrowLastError("Can't create the menu's font");
+    if (!::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        win32::ThrowLastError("Can't create the menu's font");
+    if (!art.font || std::memcmp(&metrics.lfMenuFont, &art.fontMade, sizeof art.fontMade) != 0) {
+        TFontHandle f(::CreateFontIndirectA(&metrics.lfMenuFont));
+        if (!f) win32::ThrowLastError("Can't create the menu's font");
+        art.font = std::move(f);
+        art.fontMade = metrics.lfMenuFont;
+    }
+    art.fontChecked = true;
 }
 
 TBitmapHandle AlphaBitmap(const TBitmap& b) {
@@ -58,12 +81,28 @@ TBitmapHandle AlphaBitmap(const TBitmap& b) {
     return h;
 }
 
+bool SamePicture(const TBitmap& a, const TBitmap& b) {
+    return a.Width == b.Width && a.Height == b.Height && a.Pixels == b.Pixels && a.Alpha == b.Alpha;
+}
+
+HBITMAP PictureOf(const TMenuItem& item, TMenuArt& art) {
+    TPicture picture;
+    const auto kept = art.kept.find(&item);
+    if (kept != art.kept.end() && SamePicture(kept->second.source, item.Bitmap))
+        picture = std::move(kept->second);
+    else
+        picture = {item.Bitmap, AlphaBitmap(item.Bitmap)};
+    const HBITMAP h = picture.bitmap.Get();
+    art.pictures[&item] = std::move(picture);
+    return h;
+}
+
 TDrawnItem* DrawnItem(const TMenuItem& item, int column, TMenuArt& art) {
-    if (!art.font) art.font = MenuFont();
+    CheckMenuFont(art);
     auto d = std::make_unique<TDrawnItem>();
     d->caption = item.Caption;
     d->radio = item.RadioItem;
-    d->bitmap = AlphaBitmap(item.Bitmap);
+    d->bitmap = PictureOf(item, art);
     d->size = {item.Bitmap.Width, item.Bitmap.Height};
     d->column = column;
     d->font = art.font.Get();
@@ -164,7 +203,7 @@ void DrawMark(HDC dc, const TDrawnItem& d, int x, int midY, COLORREF text, COLOR
 void DrawPicture(HDC dc, const TDrawnItem& d, int x, int midY) {
     TMemoryDC source(::CreateCompatibleDC(dc));
     if (!source) return;
-    TSelection s(source.Get(), d.bitmap.Get());
+    TSelection s(source.Get(), d.bitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::GdiAlphaBlend(dc, x, midY - d.size.cy / 2, d.size.cx, d.size.cy, source.Get(), 0, 0, d.size.cx, d.size.cy, blend);
 }
@@ -219,7 +258,6 @@ TWindowHandle KeyboardWindow(std::int32_t x, std::int32_t y) {
                                       win32::ApplicationWindow(), nullptr, win32::Instance(), nullptr));
     if (!w) win32::ThrowLastError("Can't create the window that holds the keyboard");
     ::SetWindowRgn(w.Get(), ::CreateRectRgn(0, 0, 0, 0), FALSE);  // the system owns the region now
-    ::ShowWindow(w.Get(), SW_SHOWNA);
     return w;
 }
 
@@ -227,6 +265,10 @@ struct TKeyboardHolder {
     TWindowHandle window;
     HWND previous = nullptr;  // the user's window, which gets the foreground back
     UINT_PTR timer = 0;       // after a menu command: when to give the keyboard back
+    // The next holder, made, shaped and shown once the last one has gone, so that opening a
+    // menu only enables it. Disabled, the system never makes it active by itself (when the
+    // user's window closes, say); where it stands does not matter: it shows nothing.
+    TWindowHandle next;
 };
 
 TKeyboardHolder& Holder() {
@@ -239,6 +281,17 @@ void StopTimer(TKeyboardHolder& h) {
     h.timer = 0;
 }
 
+void MakeNextHolder(TKeyboardHolder& h, std::int32_t x, std::int32_t y) {
+    if (h.next) return;
+    try {
+        h.next = KeyboardWindow(x, y);
+        ::EnableWindow(h.next.Get(), FALSE);
+        ::ShowWindow(h.next.Get(), SW_SHOWNA);
+    } catch (const std::exception&) {
+        // The next menu makes its own, and says so if it can't.
+    }
+}
+
 // Gives the keyboard back, if the holder (or a form that took it) still has it.
 void Release(bool force) {
     TKeyboardHolder& h = Holder();
@@ -249,8 +302,11 @@ void Release(bool force) {
         ::SetForegroundWindow(h.window.Get());  // the X focus onto the holder, to fall back from
         win32::RestoreForeground(h.previous);
     }
+    RECT at{};
+    ::GetWindowRect(h.window.Get(), &at);
     h.window.Reset();
     h.previous = nullptr;
+    MakeNextHolder(h, at.left, at.top);
 }
 
 void CALLBACK ReleaseLater(HWND, UINT, UINT_PTR, DWORD) { Release(false); }
@@ -261,10 +317,27 @@ TKeyboardHolder& Hold(std::int32_t x, std::int32_t y) {
     StopTimer(h);
     if (!h.window) {
         h.previous = ::GetForegroundWindow();
-        h.window = KeyboardWindow(x, y);
+        if (h.next && !::IsWindow(h.next.Get())) h.next.Release();  // gone with its owner
+        if (h.next) {
+            h.window = std::move(h.next);
+            ::EnableWindow(h.window.Get(), TRUE);
+        } else {
+            h.window = KeyboardWindow(x, y);
+            ::ShowWindow(h.window.Get(), SW_SHOWNA);
+        }
     }
     ::SetForegroundWindow(h.window.Get());
     return h;
+}
+
+// The art of the menu that opens now; the last opening's, for what is still the same.
+TMenuArt& NewArt(TMenuArt& shared, std::optional<TMenuArt>& own) {
+    // A menu opened while another is open (the system refuses it) keeps its own.
+    if (!shared.items.empty()) return own.emplace();
+    shared.kept = std::move(shared.pictures);
+    shared.pictures.clear();
+    shared.fontChecked = false;
+    return shared;
 }
 
 }  // namespace
@@ -298,9 +371,15 @@ void ReturnKeyboard(HWND previous) {
 namespace native {
 
 TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y) {
+    static TMenuArt shared;
+    std::optional<TMenuArt> own;
+    TMenuArt& art = NewArt(shared, own);
+    const TScopeGuard closed([&art] { art.items.clear(); });  // the art outlives the menu
     TCommands commands;
-    TMenuArt art;  // outlives the menu
-    const TMenuHandle popup = BuildMenu(*menu.Items(), commands, art);
+    const TMenuHandle popup = [&] {
+        const TScopeGuard built([&art] { art.kept.clear(); });  // pictures no item shows any more
+        return BuildMenu(*menu.Items(), commands, art);
+    }();
     // Without the foreground the menu would stay open when the user clicks elsewhere, and its
     // keys would go to another window; the window that had it gets it back afterwards.
     const HWND owner = Hold(x, y).window.Get();

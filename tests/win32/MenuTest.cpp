@@ -135,3 +135,61 @@ TEST_F(MenuTest, AnItemWithAPictureKeepsItsCaptionAndKey) {
     EXPECT_TRUE(sub[1].type & MFT_RADIOCHECK);
     EXPECT_EQ(sub[1].caption, "&Beta");
 }
+
+namespace {
+
+TBitmap Solid(std::uint32_t colour) {
+    TBitmap b;
+    b.Width = b.Height = 32;
+    b.Pixels.assign(32 * 32, colour);
+    b.Alpha.assign(32 * 32, 255);
+    return b;
+}
+
+// How many pixels of the item's box in the open submenu's window have the colour.
+int PixelsOf(HWND window, HMENU sub, UINT item, COLORREF colour) {
+    RECT r{};
+    if (!::GetMenuItemRect(nullptr, sub, item, &r)) return -1;
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    const HDC dc = ::GetDC(window);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += ::GetPixel(dc, x, y) == colour;
+    ::ReleaseDC(window, dc);
+    return n;
+}
+
+}  // namespace
+
+// The pictures are kept from one opening to the next: a picture changed meanwhile shows anew.
+TEST_F(MenuTest, AnItemsNewPictureShowsAtTheNextOpening) {
+    constexpr COLORREF red = RGB(0xE0, 0x30, 0x20), blue = RGB(0x20, 0x30, 0xE0);
+    auto seen = [&](COLORREF colour) {
+        int n = -1;
+        Track([&](HWND w) {
+            Type(w, "s");
+            TTimer* poll = TComponent::Create<TTimer>(&app);
+            poll->SetInterval(20);
+            int ticks = 0;  // once the submenu shows, one more for it to be drawn
+            poll->SetOnTimer([&, w, poll, ticks](TObject*) mutable {
+                const HMENU sub = ::GetSubMenu(reinterpret_cast<HMENU>(::SendMessageA(w, MN_GETHMENU, 0, 0)), 0);
+                HWND open = nullptr;
+                while ((open = ::FindWindowExA(nullptr, open, "#32768", nullptr)))
+                    if (::IsWindowVisible(open) &&
+                        reinterpret_cast<HMENU>(::SendMessageA(open, MN_GETHMENU, 0, 0)) == sub)
+                        break;
+                if (!open || ticks++ < 1) return;
+                poll->SetEnabled(false);
+                n = PixelsOf(open, sub, 1, colour);
+                ::EndMenu();
+            });
+        });
+        return n;
+    };
+    beta->Bitmap = Solid(0xE03020);
+    EXPECT_GT(seen(red), 500);
+    EXPECT_GT(seen(red), 500) << "the kept picture";
+    beta->Bitmap = Solid(0x2030E0);
+    EXPECT_GT(seen(blue), 500);
+    EXPECT_EQ(seen(red), 0);
+}
