@@ -316,7 +316,8 @@ e2e_installer_uninstall_asks_before_deleting_the_users_faces() {
   [ "$(ini_value "$kept/glimsy.ini" Names)" = Mine ] || { ls -la "$(user_dir)/Documents"; return 1; }
   cmp "$kept/faces/0.bmp" "$work/mine.bmp"
 
-  # Yes, chosen, deletes them.
+  # Yes, chosen, deletes them (the kept ones set aside first, or the install brings them back).
+  mv "$kept" "$work/kept-aside"
   install_silently
   add_installed_face
   "$WINE" "$dir/Uninstall.exe" 2>>"$out/wine.log" &
@@ -325,7 +326,7 @@ e2e_installer_uninstall_asks_before_deleting_the_users_faces() {
   own_faces_question uninstaller-own-faces-question-again
   xdotool key y
   wait_uninstalled
-  [ ! -e "$kept 2" ] || { echo "the faces were kept"; return 1; }
+  [ ! -e "$kept" ] || { echo "the faces were kept"; return 1; }
 }
 
 # A glimsy.ini the helper can't read may name faces of the user's: asked or silent, the
@@ -408,6 +409,7 @@ e2e_installer_silent_upgrade_starts_again_the_face_it_closed() {
   # The new copy saves its place in the installed folder when it exits.
   sed -i 's/^X=[0-9]*/X=321/' "$(installed)/glimsy.ini"
   menu_keys restarted-exit e
-  for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
-  [ "$(ini_value "$(installed)/glimsy.ini" X)" != 321 ]
+  # The window goes before the file is saved: wait for the save itself.
+  for _ in $(seq 100); do [ "$(ini_value "$(installed)/glimsy.ini" X)" != 321 ] && return 0; sleep 0.1; done
+  echo "Exit did not save the face's place"; return 1
 }
