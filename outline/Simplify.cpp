@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -11,6 +13,8 @@ namespace {
 constexpr double NudgeX = 1e-4, NudgeY = 1e-8;
 constexpr double Margin = 1e-9;
 constexpr int Starts = 8;
+constexpr int ParallelCorners = 256;
+constexpr unsigned MaxThreads = 8;
 
 struct TSample {
     double x, y;
@@ -74,20 +78,34 @@ private:
 
 // For each corner of the loop unrolled twice, the corners a chord from it may reach.
 // Convex and concave corners alternate, so a chord search looks past a few misses.
-std::vector<std::vector<int>> Reach(const TChords& chords, const std::vector<int>& unrolled, int m, int lookahead) {
-    std::vector<std::vector<int>> reach(std::size_t(2 * m));
-    for (int i = 0; i < 2 * m; ++i) {
-        std::vector<int>& ks = reach[std::size_t(i)];
-        ks.push_back(i + 1);
-        for (int k = i + 2, misses = 0; k <= std::min(i + m, 2 * m) && misses < lookahead; ++k) {
-            if (chords.Fits(unrolled[std::size_t(i)], unrolled[std::size_t(k)])) {
-                ks.push_back(k);
-                misses = 0;
-            } else {
-                ++misses;
-            }
+void ReachFrom(const TChords& chords, const std::vector<int>& unrolled, int m, int lookahead, int i,
+               std::vector<int>& ks) {
+    ks.push_back(i + 1);
+    for (int k = i + 2, misses = 0; k <= std::min(i + m, 2 * m) && misses < lookahead; ++k) {
+        if (chords.Fits(unrolled[std::size_t(i)], unrolled[std::size_t(k)])) {
+            ks.push_back(k);
+            misses = 0;
+        } else {
+            ++misses;
         }
     }
+}
+
+// Each corner's chords are found on their own, so a long loop shares the work among threads.
+std::vector<std::vector<int>> Reach(const TChords& chords, const std::vector<int>& unrolled, int m, int lookahead) {
+    std::vector<std::vector<int>> reach(std::size_t(2 * m));
+    const auto from = [&](int first, int step) {
+        for (int i = first; i < 2 * m; i += step) ReachFrom(chords, unrolled, m, lookahead, i, reach[std::size_t(i)]);
+    };
+    const int threads = m < ParallelCorners ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) try {
+            helpers.emplace_back(from, t, threads);
+        } catch (const std::system_error&) {
+            from(t, threads);  // no thread to spare: this share is done here
+        }
+    from(0, threads);
+    for (std::thread& h : helpers) h.join();
     return reach;
 }
 
