@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/NewFace.h"
+#include "newface/FacePicture.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -20,6 +21,12 @@ public:
     TShape* Pupil2;   // the right eye's pupil
     TLabel* Instructions;
     TLabel* Notice;  // small pieces of the picture were left out of the outline
+    // How the face is cut out of the picture, beside it.
+    TRadioButton* CutBackground;
+    TRadioButton* CutOval;
+    TRadioButton* CutWhole;
+    TLabel* ToleranceLabel;
+    TTrackBar* Tolerance;
     TLabel* NameLabel;
     TEdit* NameEdit;
     TCheckBox* ExpressionsBox;
@@ -29,6 +36,12 @@ public:
 
     // The face's picture and the pixels its outline lets through; the form takes their size.
     void Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut, const std::string& FaceName);
+    // The picture as chosen, cut out as the user then chooses; raises Exception naming the file
+    // when it can't be a face at all.
+    void Prepare(const TBitmap& Source, const std::string& FileName, const std::string& FaceName);
+    // The face as cut out now (after Prepare from the picture itself).
+    const TFacePicture& FacePicture() const { return FPrepared; }
+    const TCutOutChoice& CutOutChoice() const { return FChoice; }
     // What the user chose: the name, eyes, pupils and expressions (the outline is the caller's).
     const TNewFace& Chosen() const { return FFace; }
     int EyesPlaced() const { return FEyes; }
@@ -44,10 +57,19 @@ public:
 
 private:
     void CreateControls();
+    void CreateCutOutControls();
+    void CutOutChanged();
+    void ToggleRegion(TPoint At);
+    void Recut();
+    void ShowFace(const TBitmap& Face, const TPixelMask& Fill, const std::string& Notes, bool CutOut);
     void Say(const std::string& Text);
     void ResizePupils(std::int32_t Step);
     void PlacePupilsAt(TPoint Cursor);
     TPixelMask FFill;
+    TBitmap FSource;
+    std::string FFileName, FStartWhy, FProblem;
+    TCutOutChoice FChoice;
+    TFacePicture FPrepared;
     TNewFace FFace;
     TPoint FClicks[2];
     int FEyes = 0;
@@ -56,10 +78,15 @@ private:
 };
 
 inline const std::string NewFaceCaption = "New face";
-inline const std::string ClickLeftEye = "Click the middle of the left eye.";
-inline const std::string ClickRightEye = "Click the middle of the right eye.";
+inline const std::string ClickLeftEye =
+    "1. Click the middle of the left eye. A right click cuts a part away or brings it back.";
+inline const std::string ClickRightEye = "2. Click the middle of the right eye.";
 inline const std::string EyesPlacedText = "Page Up / Page Down or + / - size the pupils; OK adds the face.";
 inline const std::string OnBackground = "That is the background: click on the face.";
 inline const std::string TooClose = "That is too close to the other eye: click at least 4 pixels to its side.";
 inline const std::string EyesFirst = "Place both eyes first: click the middle of each.";
 inline const std::string PiecesLeftOutText = "Small pieces of the picture were left out of the outline.";
+// What the program did to the picture, said under the instructions.
+std::string KeptText(std::int32_t Percent);
+std::string EnlargedText(std::int32_t Factor);
+inline const std::string LineArtText = "Line art: what its lines enclose is face, painted white.";

@@ -129,12 +129,6 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
     // Before the user places any eye.
     if (!TidyFacePictures(true)) return false;
     TFacePicture picture;
-    try {
-        picture = PrepareFacePicture(LoadPictureFile(FileName), DefaultTolerance, FileName);
-    } catch (const Exception& e) {
-        ShowMessage(e.Message());
-        return false;
-    }
     TNewFace face;
     {
         NewFaceForm1 = Create<TNewFaceForm>(this);
@@ -142,10 +136,15 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
             FreeComponent(NewFaceForm1);
             NewFaceForm1 = nullptr;
         });
-        NewFaceForm1->Prepare(picture.Picture, picture.Fill, picture.Outline.PiecesLeftOut,
-                              CleanFaceName(Stem(FileName)));
+        try {
+            NewFaceForm1->Prepare(LoadPictureFile(FileName), FileName, CleanFaceName(Stem(FileName)));
+        } catch (const Exception& e) {
+            ShowMessage(e.Message());
+            return false;
+        }
         if (NewFaceForm1->ShowModal() != mrOk) return false;
         face = NewFaceForm1->Chosen();
+        picture = NewFaceForm1->FacePicture();
     }
     face.Name = UniqueFaceName(CleanFaceName(face.Name), [&](const std::string& name) {
         return SameFaceName(name, SettingsSection) || ini.SectionExists(name) || Catalogue.Find(name) >= 0;

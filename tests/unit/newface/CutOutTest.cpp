@@ -132,6 +132,7 @@ TEST(CutOut, StartsWithAnOvalWhereTheBackgroundCutWouldNotDo) {
         {"a line of ground",
          Picture([&](std::int32_t x, std::int32_t y) { return x == 0 ? White : noise(x, y) & 0x7F7F7F; }),
          TCutOut::Oval, NoBackgroundOval},
+        {"one flat colour", Picture([](std::int32_t, std::int32_t) { return Skin; }), TCutOut::Oval, TooLittleOval},
         {"a speck on white", Picture([](std::int32_t x, std::int32_t y) { return x < 10 && y < 10 ? Skin : White; }),
          TCutOut::Oval, TooLittleOval},
         {"transparency decides",

@@ -138,24 +138,16 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
          "The disk is full"},
         {"not a picture", [this] { folder.Write("pictures/notes.bmp", "shopping list"), chosen = "notes.bmp"; },
          "notes.bmp"},
-        {"all background",
-         [this] {
-             TBitmap b = OvalFace();
-             b.Pixels.assign(b.Pixels.size(), Key);
-             folder.Write("pictures/empty.bmp", EncodeBmp24(b));
-             chosen = "empty.bmp";
-         },
-         "the whole picture is background"},
         {"a face too small",
          [this] {
              TBitmap b = OvalFace();
              b.Pixels.assign(b.Pixels.size(), Key);
              for (int y = 10; y < 25; ++y)
-                 for (int x = 10; x < 40; ++x) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
+                 for (int x = 1; x < 79; ++x) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
              folder.Write("pictures/tiny.bmp", EncodeBmp24(b));
              chosen = "tiny.bmp";
          },
-         "the face is only 30 x 15 pixels"},
+         "the face is only 78 x 15 pixels"},
         {"the settings file would pass its limit", [this] { Ini(NearlyFull()); }, "it would grow past 16777216 bytes"},
     };
     for (const auto& c : cases) {
