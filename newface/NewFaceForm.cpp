@@ -241,9 +241,9 @@ void TNewFaceForm::ShowFace(const TBitmap& Face, const TPixelMask& Fill, const s
     const std::int32_t top = std::max(Face.Height * FZoom, CutOut ? ColumnHeight : 0) + Margin;
     Instructions->SetBounds(Margin, top, w - 2 * Margin, TextHeight);
     Notice->Caption = Notes;
-    Notice->SetBounds(Margin, top + TextHeight + 2, w - 2 * Margin, TextHeight);
+    Notice->SetBounds(Margin, top + TextHeight + 4, w - 2 * Margin, TextHeight);
     Notice->SetVisible(!Notes.empty());
-    const std::int32_t row = top + TextHeight + 4 + (Notes.empty() ? 0 : TextHeight + 2);
+    const std::int32_t row = top + TextHeight + 4 + (Notes.empty() ? 0 : TextHeight + 4);
     NameLabel->SetBounds(Margin, row + 3, 44, 16);
     NameEdit->SetBounds(Margin + 48, row, 170, 22);
     ExpressionsBox->SetBounds(Margin + 230, row + 2, w - 2 * Margin - 230, 18);

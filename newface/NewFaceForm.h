@@ -79,7 +79,7 @@ private:
 
 inline const std::string NewFaceCaption = "New face";
 inline const std::string ClickLeftEye =
-    "1. Click the middle of the left eye. A right click cuts a part away or brings it back.";
+    "1. Click the middle of the left eye. Right click: cut a part away or bring it back.";
 inline const std::string ClickRightEye = "2. Click the middle of the right eye.";
 inline const std::string EyesPlacedText = "Page Up / Page Down or + / - size the pupils; OK adds the face.";
 inline const std::string OnBackground = "That is the background: click on the face.";
