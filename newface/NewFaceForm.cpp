@@ -169,10 +169,27 @@ void TNewFaceForm::Prepare(const TBitmap& Source, const std::string& FileName, c
     (start.Shape == TCutOut::Oval ? CutOval : CutBackground)->SetChecked(true);
     for (TRadioButton* r : {CutBackground, CutOval, CutWhole}) r->OnClick = changed;
     Tolerance->SetPosition(FChoice.Tolerance);
-    NameEdit->SetText(FaceName);
+    NameEdit->SetText(SavedName(FaceName, FNameWords));
     Recut();
     FFace = TNewFace{};
     StartAgainClick(this);
+}
+
+// The name the face would be saved under, and what was changed to get it.
+std::string TNewFaceForm::SavedName(const std::string& Typed, std::string& Words) const {
+    const std::string clean = CleanFaceName(Typed);
+    const std::string saved = UniqueName ? UniqueName(clean) : clean;
+    Words.clear();
+    std::string trimmed = Typed;
+    trimmed.erase(0, trimmed.find_first_not_of(' '));
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    if (clean != trimmed)
+        Words = trimmed.size() > MaxFaceNameLength
+                    ? "The name is cut to " + std::to_string(MaxFaceNameLength) + " characters."
+                    : "The name is cleaned to \"" + clean + "\".";
+    if (saved != clean)
+        Words += (Words.empty() ? "" : " ") + ("\"" + clean + "\" is taken: it is saved as \"" + saved + "\".");
+    return saved;
 }
 
 void TNewFaceForm::CutOutChanged() {
@@ -208,6 +225,7 @@ void TNewFaceForm::Recut() {
     const auto add = [&](const std::string& s) { notes += (notes.empty() ? "" : " ") + s; };
     if (FProblem.empty()) {
         if (!FStartWhy.empty()) add(FStartWhy);
+        if (!FNameWords.empty()) add(FNameWords);
         if (FPrepared.LineArt) add(LineArtText);
         if (FPrepared.Enlarged > 1) add(EnlargedText(FPrepared.Enlarged));
         if (FPrepared.KeptPercent < 100 && (FPrepared.Outline.PiecesLeftOut || FPrepared.KeptPercent < 98))
@@ -333,6 +351,12 @@ void TNewFaceForm::PlacePupilsAt(TPoint Cursor) {
 void TNewFaceForm::OKClick(TObject*) {
     if (!FProblem.empty()) return Say(FProblem);
     if (FEyes < 2) return Say(EyesFirst);
+    // A name that would be saved otherwise is shown first, and a second OK takes it.
+    std::string words;
+    if (const std::string saved = SavedName(NameEdit->Text(), words); saved != NameEdit->Text()) {
+        NameEdit->SetText(saved);
+        return Say(words);
+    }
     FFace.Name = NameEdit->Text();
     FFace.Expressions = ExpressionsBox->Checked();
     SetModalResult(mrOk);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "config/NewFace.h"
@@ -42,6 +43,8 @@ public:
     // The face as cut out now (after Prepare from the picture itself).
     const TFacePicture& FacePicture() const { return FPrepared; }
     const TCutOutChoice& CutOutChoice() const { return FChoice; }
+    // The name a clean name is saved under: itself, or with a number when it is taken.
+    std::function<std::string(const std::string&)> UniqueName;
     // What the user chose: the name, eyes, pupils and expressions (the outline is the caller's).
     const TNewFace& Chosen() const { return FFace; }
     int EyesPlaced() const { return FEyes; }
@@ -61,13 +64,14 @@ private:
     void CutOutChanged();
     void ToggleRegion(TPoint At);
     void Recut();
+    std::string SavedName(const std::string& Typed, std::string& Words) const;
     void ShowFace(const TBitmap& Face, const TPixelMask& Fill, const std::string& Notes, bool CutOut);
     void Say(const std::string& Text);
     void ResizePupils(std::int32_t Step);
     void PlacePupilsAt(TPoint Cursor);
     TPixelMask FFill;
     TBitmap FSource;
-    std::string FFileName, FStartWhy, FProblem;
+    std::string FFileName, FStartWhy, FProblem, FNameWords;
     TCutOutChoice FChoice;
     TFacePicture FPrepared;
     TNewFace FFace;

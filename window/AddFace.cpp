@@ -128,6 +128,9 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
     }
     // Before the user places any eye.
     if (!TidyFacePictures(true)) return false;
+    const auto taken = [&](const std::string& name) {
+        return SameFaceName(name, SettingsSection) || ini.SectionExists(name) || Catalogue.Find(name) >= 0;
+    };
     TFacePicture picture;
     TNewFace face;
     {
@@ -136,8 +139,9 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
             FreeComponent(NewFaceForm1);
             NewFaceForm1 = nullptr;
         });
+        NewFaceForm1->UniqueName = [&](const std::string& name) { return UniqueFaceName(name, taken); };
         try {
-            NewFaceForm1->Prepare(LoadPictureFile(FileName), FileName, CleanFaceName(Stem(FileName)));
+            NewFaceForm1->Prepare(LoadPictureFile(FileName), FileName, Stem(FileName));
         } catch (const Exception& e) {
             ShowMessage(e.Message());
             return false;
@@ -146,9 +150,7 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
         face = NewFaceForm1->Chosen();
         picture = NewFaceForm1->FacePicture();
     }
-    face.Name = UniqueFaceName(CleanFaceName(face.Name), [&](const std::string& name) {
-        return SameFaceName(name, SettingsSection) || ini.SectionExists(name) || Catalogue.Find(name) >= 0;
-    });
+    face.Name = UniqueFaceName(CleanFaceName(face.Name), taken);
     face.Outline = picture.Outline.Polygons;
     return SaveNewFace(ini, KeyedFacePicture(picture), face);
 }

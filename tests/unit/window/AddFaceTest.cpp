@@ -178,7 +178,7 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
     }
 }
 
-TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysSmallOnesWereLeftOut) {
+TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysHowMuchOfTheFaceIsKept) {
     TBitmap b = OvalFace();
     b.Pixels.assign(b.Pixels.size(), Key);
     for (int piece = 0; piece < 6; ++piece)
@@ -186,11 +186,14 @@ TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysSmallOnesWereLeftO
             for (int x = piece * 13; x < piece * 13 + 10 - piece; ++x) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
     folder.Write("pictures/spots.bmp", EncodeBmp24(b));
     chosen = "spots.bmp";
-    bool noticed = false;
-    user = [&](TNewFaceForm& n) { noticed = n.Notice->Visible(); };
+    std::string notice;
+    user = [&](TNewFaceForm& n) {
+        if (n.Notice->Visible()) notice = n.Notice->Caption;
+    };
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
-    EXPECT_TRUE(noticed);
+    // Left out: the two smallest of six pieces, 6 and 5 of 45 columns. Only 30 high, it was enlarged too.
+    EXPECT_EQ(notice, EnlargedText(3) + " " + KeptText(75));
     EXPECT_EQ(f.Catalogue.Count(), 2);  // closed without OK
 }
 
