@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -39,13 +40,18 @@ public:
             return Least(a) < Least(b);
         });
         FSimplified.resize(FLoops.size() * Levels);
+        FSimplifiers.resize(FLoops.size());
     }
     const std::vector<TPolygon>& All() const { return FLoops; }
     // The loop simplified at the first tolerance from `level` on at which it fits MaxPoints.
     std::optional<TPolygon> Fitting(std::size_t loop, std::size_t level, std::size_t levels = Levels) {
         for (std::size_t l = level; l < levels; ++l) {
             std::optional<TPolygon>& p = FSimplified[loop * Levels + l];
-            if (!p) p = SimplifyLoop(FLoops[loop], Ladder[l].CutTolerance, Ladder[l].Lookahead);
+            if (!p) {
+                std::unique_ptr<TLoopSimplifier>& s = FSimplifiers[loop];
+                if (!s) s = std::make_unique<TLoopSimplifier>(FLoops[loop]);
+                p = s->Simplify(Ladder[l].CutTolerance, Ladder[l].Lookahead);
+            }
             if (p->size() <= std::size_t(MaxPoints)) return p;
         }
         return std::nullopt;
@@ -59,6 +65,7 @@ private:
     }
     std::vector<TPolygon> FLoops;
     std::vector<std::optional<TPolygon>> FSimplified;
+    std::vector<std::unique_ptr<TLoopSimplifier>> FSimplifiers;
 };
 
 bool LetsBackgroundIn(const TPixelMask& fill, const TPixelMask& face) {
