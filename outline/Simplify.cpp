@@ -14,6 +14,7 @@ constexpr double NudgeX = 1e-4, NudgeY = 1e-8;
 constexpr double Margin = 1e-9;
 constexpr int Starts = 8;
 constexpr int ParallelCorners = 256;
+constexpr int Stride = 8;
 constexpr unsigned MaxThreads = 8;
 
 struct TSample {
@@ -62,10 +63,16 @@ public:
         const std::size_t n = FLoop.size();
         const TPoint a = FLoop[std::size_t(ia) % n], b = FLoop[std::size_t(ib) % n];
         if (a == b) return false;
-        for (int k = ia; k < ib; ++k) {
-            if (Side(a, b, FBack[std::size_t(k) % n]) > -Margin) return false;
-            if (Side(a, b, FFace[std::size_t(k) % n]) < Margin - FCut) return false;
-        }
+        const auto fit = [&](int k) {
+            return Side(a, b, FBack[std::size_t(k) % n]) <= -Margin &&
+                   Side(a, b, FFace[std::size_t(k) % n]) >= Margin - FCut;
+        };
+        // Every edge must fit; a chord that doesn't mostly misses along a stretch, which a
+        // sparse look finds first.
+        for (int k = ia + Stride / 2; k < ib; k += Stride)
+            if (!fit(k)) return false;
+        for (int k = ia; k < ib; ++k)
+            if ((k - ia) % Stride != Stride / 2 && !fit(k)) return false;
         return true;
     }
 
