@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "config/Settings.h"
 #include "eyes/Pupils.h"
@@ -155,11 +156,11 @@ void TNewFaceForm::Prepare(const TBitmap& Face, const TPixelMask& Fill, bool Pie
     StartAgainClick(this);
 }
 
-void TNewFaceForm::Prepare(const TBitmap& Source, const std::string& FileName, const std::string& FaceName) {
+void TNewFaceForm::Prepare(TBitmap Source, const std::string& FileName, const std::string& FaceName) {
     const TCutOutStart start = StartingCutOut(Source);
     FChoice = TCutOutChoice{start.Shape, DefaultTolerance, {}};
     FPrepared = PrepareFacePicture(Source, FChoice, FileName);
-    FSource = Source;
+    FSource = std::move(Source);  // kept for recutting; a large picture is not held twice
     FFileName = FileName;
     FStartWhy = start.Why;
     FProblem.clear();

@@ -39,7 +39,7 @@ public:
     void Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut, const std::string& FaceName);
     // The picture as chosen, cut out as the user then chooses; raises Exception naming the file
     // when it can't be a face at all.
-    void Prepare(const TBitmap& Source, const std::string& FileName, const std::string& FaceName);
+    void Prepare(TBitmap Source, const std::string& FileName, const std::string& FaceName);
     // The face as cut out now (after Prepare from the picture itself).
     const TFacePicture& FacePicture() const { return FPrepared; }
     const TCutOutChoice& CutOutChoice() const { return FChoice; }
