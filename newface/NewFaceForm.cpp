@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "config/Settings.h"
 #include "eyes/Pupils.h"
@@ -180,16 +181,16 @@ void TNewFaceForm::Prepare(TBitmap Source, const std::string& FileName, const st
 std::string TNewFaceForm::SavedName(const std::string& Typed, std::string& Words) const {
     const std::string clean = CleanFaceName(Typed);
     const std::string saved = UniqueName ? UniqueName(clean) : clean;
+    const std::size_t first = Typed.find_first_not_of(' '), last = Typed.find_last_not_of(' ');
+    const std::string trimmed = first == std::string::npos ? std::string() : Typed.substr(first, last + 1 - first);
+    std::vector<std::string> words;
+    if (clean != trimmed && trimmed.size() > MaxFaceNameLength)
+        words.push_back("The name is cut to " + std::to_string(MaxFaceNameLength) + " characters.");
+    else if (clean != trimmed)
+        words.push_back("The name is cleaned to \"" + clean + "\".");
+    if (saved != clean) words.push_back("\"" + clean + "\" is taken: it is saved as \"" + saved + "\".");
     Words.clear();
-    std::string trimmed = Typed;
-    trimmed.erase(0, trimmed.find_first_not_of(' '));
-    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
-    if (clean != trimmed)
-        Words = trimmed.size() > MaxFaceNameLength
-                    ? "The name is cut to " + std::to_string(MaxFaceNameLength) + " characters."
-                    : "The name is cleaned to \"" + clean + "\".";
-    if (saved != clean)
-        Words += (Words.empty() ? "" : " ") + ("\"" + clean + "\" is taken: it is saved as \"" + saved + "\".");
+    for (const std::string& w : words) Words.append(Words.empty() ? "" : " ").append(w);
     return saved;
 }
 
