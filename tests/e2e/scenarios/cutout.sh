@@ -29,9 +29,10 @@ PY
 }
 
 # The menu, the Open dialog, the New face window's screenshot and the eyes at ($3,$4) and
-# ($5,$6) of the picture as shown; Enter adds the face.
+# ($5,$6) of the picture as shown; Enter adds the face. With ($7,$8), two right clicks there
+# first: the region cut away, then brought back.
 add_cut_face() {
-  local pic=$1 name=$2 lx=$3 ly=$4 rx=$5 ry=$6
+  local pic=$1 name=$2 lx=$3 ly=$4 rx=$5 ry=$6 tx=${7:-} ty=${8:-}
   menu_keys "$name-menu"
   until_changed "200x80+$((menu_x + 150))+$((menu_y))" xdotool key s
   xdotool key a
@@ -46,6 +47,17 @@ add_cut_face() {
   sleep 1
   read -r nx ny nw nh < <(geometry "$box")
   shot "$name-newface"
+  if [ -n "$tx" ]; then
+    local d
+    xdotool mousemove $((nx + tx)) $((ny + ty)) click 3; sleep 0.6
+    shot "$name-newface-cut"
+    d=$(differ "$name-newface" "$name-newface-cut" "$nw $nh $nx $ny")
+    [ "$d" -gt 200 ] || { echo "a right click changed $d pixels"; return 1; }
+    xdotool mousemove $((nx + tx)) $((ny + ty)) click 3; sleep 0.6
+    shot "$name-newface-back"
+    d=$(differ "$name-newface" "$name-newface-back" "$nw $nh $nx $ny")
+    [ "$d" -lt 50 ] || { echo "a second right click left $d pixels changed"; return 1; }
+  fi
   xdotool mousemove $((nx + lx)) $((ny + ly)) click 1; sleep 0.4
   xdotool mousemove $((nx + rx)) $((ny + ry)) click 1; sleep 0.4
   shot "$name-newface-eyes"
@@ -100,7 +112,8 @@ e2e_cutout_a_detailed_cartoon_keeps_its_detailed_part() {
   start_divo "$work/run"
   local number; number=$(ls "$work/run/faces" | wc -l)
   # The face is cut to the opaque part, from (20,20): the eyes in the figure.
-  add_cut_face "$pic" cutout-broom 70 80 110 80
+  # A right click on the broom's head cuts it away and a second brings it back.
+  add_cut_face "$pic" cutout-broom 70 80 110 80 250 185
   grep -q "^Names=.*,Broom" "$work/run/glimsy.ini" || { echo "not in Names"; return 1; }
   face_cover cutout-broom > /dev/null
   # The figure, the arm, the handle and the broom's head are all in the one face.
