@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "config/Settings.h"
 #include "eyes/Blink.h"
 #include "eyes/Pupils.h"
 #include "newface/EyeWhites.h"
 #include "platform/Application.h"
+#include "platform/Exception.h"
 #include "platform/Keys.h"
 
 namespace {
@@ -18,7 +21,10 @@ constexpr std::int32_t MinClientWidth = 420;
 constexpr std::int32_t Margin = 8;
 constexpr TColor OutlineColor = 0x0060FF;  // a blue the eye finds on skin and on the checkers
 
-constexpr std::int32_t ZoomTo = 200;  // a smaller picture is shown larger, by a whole factor
+constexpr std::int32_t ZoomTo = 200;       // a smaller picture is shown larger, by a whole factor
+constexpr std::int32_t ColumnWidth = 170;  // the cut-out choices beside the picture
+constexpr std::int32_t ColumnHeight = 128;
+constexpr std::int32_t TextHeight = 28;  // two lines
 
 std::int32_t FloorDiv(std::int32_t a, std::int32_t b) { return a / b - (a % b != 0 && a < 0); }
 
@@ -110,19 +116,157 @@ void TNewFaceForm::CreateControls() {
     StartAgainButton = button("StartAgainButton", "&Start again", 3, [this](TObject* s) { StartAgainClick(s); });
     CancelButton = button("CancelButton", "Cancel", 4, nullptr);
     CancelButton->ModalResult = mrCancel;
+    CreateCutOutControls();
+}
+
+void TNewFaceForm::CreateCutOutControls() {
+    auto radio = [&](const char* name, const char* caption, int tab) {
+        TRadioButton* r = Create<TRadioButton>(this);
+        r->Name = name;
+        r->Caption = caption;
+        r->TabOrder = tab;
+        r->OnClick = [this](TObject*) { CutOutChanged(); };
+        r->Hide();
+        return r;
+    };
+    CutBackground = radio("CutBackground", "Cut away the &background", 5);
+    CutOval = radio("CutOval", "An &oval", 6);
+    CutWhole = radio("CutWhole", "The &whole picture", 7);
+    ToleranceLabel = Create<TLabel>(this);
+    ToleranceLabel->Name = "ToleranceLabel";
+    ToleranceLabel->Hide();
+    Tolerance = Create<TTrackBar>(this);
+    Tolerance->Name = "Tolerance";
+    Tolerance->TabOrder = 8;
+    Tolerance->SetRange(0, MaxTolerance);
+    Tolerance->SetPosition(DefaultTolerance);
+    Tolerance->OnChange = [this](TObject*) { CutOutChanged(); };
+    Tolerance->Hide();
+}
+
+std::string KeptText(std::int32_t Percent) {
+    return "The outline keeps " + std::to_string(Percent) + "% of the face: the rest did not fit a window's outline.";
+}
+std::string EnlargedText(std::int32_t Factor) {
+    return "The picture is small: it was enlarged " + std::to_string(Factor) + "x.";
 }
 
 void TNewFaceForm::Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut,
                            const std::string& FaceName) {
+    FSource = {};
+    ShowFace(Face, Fill, PiecesLeftOut ? PiecesLeftOutText : "", false);
+    NameEdit->SetText(FaceName);
+    FFace = TNewFace{};
+    StartAgainClick(this);
+}
+
+void TNewFaceForm::Prepare(TBitmap Source, const std::string& FileName, const std::string& FaceName) {
+    const TCutOutStart start = StartingCutOut(Source);
+    FChoice = TCutOutChoice{start.Shape, DefaultTolerance, {}};
+    FPrepared = PrepareFacePicture(Source, FChoice, FileName);
+    FSource = std::move(Source);  // kept for recutting; a large picture is not held twice
+    FFileName = FileName;
+    FStartWhy = start.Why;
+    FProblem.clear();
+    // Set before any handler is given a chance to recut.
+    const TNotifyEvent changed = CutBackground->OnClick;
+    for (TRadioButton* r : {CutBackground, CutOval, CutWhole}) r->OnClick = nullptr;
+    (start.Shape == TCutOut::Oval ? CutOval : CutBackground)->SetChecked(true);
+    for (TRadioButton* r : {CutBackground, CutOval, CutWhole}) r->OnClick = changed;
+    Tolerance->SetPosition(FChoice.Tolerance);
+    NameEdit->SetText(SavedName(FaceName, FNameWords));
+    Recut();
+    FFace = TNewFace{};
+    StartAgainClick(this);
+}
+
+// The name the face would be saved under, and what was changed to get it.
+std::string TNewFaceForm::SavedName(const std::string& Typed, std::string& Words) const {
+    const std::string clean = CleanFaceName(Typed);
+    const std::string saved = UniqueName ? UniqueName(clean) : clean;
+    const std::size_t first = Typed.find_first_not_of(' '), last = Typed.find_last_not_of(' ');
+    const std::string trimmed = first == std::string::npos ? std::string() : Typed.substr(first, last + 1 - first);
+    std::vector<std::string> words;
+    if (clean != trimmed && trimmed.size() > MaxFaceNameLength)
+        words.push_back("The name is cut to " + std::to_string(MaxFaceNameLength) + " characters.");
+    else if (clean != trimmed)
+        words.push_back("The name is cleaned to \"" + clean + "\".");
+    if (saved != clean) words.push_back("\"" + clean + "\" is taken: it is saved as \"" + saved + "\".");
+    Words.clear();
+    for (const std::string& w : words) Words.append(Words.empty() ? "" : " ").append(w);
+    return saved;
+}
+
+void TNewFaceForm::CutOutChanged() {
+    if (FSource.Empty()) return;
+    const TCutOut shape = CutOval->Checked()    ? TCutOut::Oval
+                          : CutWhole->Checked() ? TCutOut::Whole
+                                                : TCutOut::Background;
+    if (shape != FChoice.Shape) FStartWhy.clear();  // the user's own choice now
+    FChoice.Shape = shape;
+    FChoice.Tolerance = Tolerance->Position();
+    Recut();
+}
+
+void TNewFaceForm::ToggleRegion(TPoint At) {
+    if (FSource.Empty() || FChoice.Shape != TCutOut::Background) return;
+    FChoice.Toggles.push_back(SourcePixel(FPrepared, At));
+    Recut();
+}
+
+void TNewFaceForm::Recut() {
+    const TRect before = FPrepared.Source;
+    const TBitmap& shown = FPrepared.Picture;
+    const std::int32_t width = shown.Width, height = shown.Height;
+    try {
+        FPrepared = PrepareFacePicture(FSource, FChoice, FFileName);
+        FProblem.clear();
+    } catch (const Exception& e) {
+        // The last face that could be one stays shown, and OK says why it can't be this one.
+        FProblem = e.Message();
+        std::replace(FProblem.begin(), FProblem.end(), '\n', ' ');
+    }
+    std::string notes = FProblem;
+    const auto add = [&](const std::string& s) { notes += (notes.empty() ? "" : " ") + s; };
+    if (FProblem.empty()) {
+        if (!FStartWhy.empty()) add(FStartWhy);
+        if (!FNameWords.empty()) add(FNameWords);
+        if (FPrepared.LineArt) add(LineArtText);
+        if (FPrepared.Enlarged > 1) add(EnlargedText(FPrepared.Enlarged));
+        if (FPrepared.KeptPercent < 100 && (FPrepared.Outline.PiecesLeftOut || FPrepared.KeptPercent < 98))
+            add(KeptText(FPrepared.KeptPercent));
+    }
+    ShowFace(FPrepared.Picture, FPrepared.Fill, notes, true);
+    // Eyes placed on another picture would be somewhere else on this one.
+    if (FEyes > 0 &&
+        (before != FPrepared.Source || width != FPrepared.Picture.Width || height != FPrepared.Picture.Height))
+        StartAgainClick(this);
+}
+
+void TNewFaceForm::ShowFace(const TBitmap& Face, const TPixelMask& Fill, const std::string& Notes, bool CutOut) {
     FFill = Fill;
     const std::int32_t longer = std::max(Face.Width, Face.Height);
     FZoom = longer > 0 && longer < ZoomTo ? (ZoomTo + longer - 1) / longer : 1;
     Picture->Picture.Assign(OutlinePreview(Face, Fill, FZoom));
-    const std::int32_t w = std::max(MinClientWidth, Face.Width * FZoom), top = Face.Height * FZoom + Margin;
-    Instructions->SetBounds(Margin, top, w - 2 * Margin, 16);
-    Notice->SetBounds(Margin, top + 18, w - 2 * Margin, 16);
-    Notice->SetVisible(PiecesLeftOut);
-    const std::int32_t row = top + (PiecesLeftOut ? 42 : 24);
+    const std::int32_t shownWidth = Face.Width * FZoom, column = shownWidth + Margin;
+    const std::int32_t w = std::max(MinClientWidth, CutOut ? column + ColumnWidth + Margin : shownWidth);
+    const bool background = CutOut && FChoice.Shape == TCutOut::Background;
+    CutBackground->SetBounds(column, Margin, ColumnWidth, 20);
+    CutOval->SetBounds(column, Margin + 22, ColumnWidth, 20);
+    CutWhole->SetBounds(column, Margin + 44, ColumnWidth, 20);
+    ToleranceLabel->Caption = "Tolerance: " + std::to_string(FChoice.Tolerance);
+    ToleranceLabel->SetBounds(column + 4, Margin + 74, ColumnWidth - 4, 16);
+    Tolerance->SetBounds(column, Margin + 90, ColumnWidth, 30);
+    for (TControl* c : std::initializer_list<TControl*>{CutBackground, CutOval, CutWhole}) c->SetVisible(CutOut);
+    ToleranceLabel->SetVisible(background);
+    Tolerance->SetVisible(background);
+    InvalidateRect(ToleranceLabel->BoundsRect());
+    const std::int32_t top = std::max(Face.Height * FZoom, CutOut ? ColumnHeight : 0) + Margin;
+    Instructions->SetBounds(Margin, top, w - 2 * Margin, TextHeight);
+    Notice->Caption = Notes;
+    Notice->SetBounds(Margin, top + TextHeight + 4, w - 2 * Margin, TextHeight);
+    Notice->SetVisible(!Notes.empty());
+    const std::int32_t row = top + TextHeight + 4 + (Notes.empty() ? 0 : TextHeight + 4);
     NameLabel->SetBounds(Margin, row + 3, 44, 16);
     NameEdit->SetBounds(Margin + 48, row, 170, 22);
     ExpressionsBox->SetBounds(Margin + 230, row + 2, w - 2 * Margin - 230, 18);
@@ -131,9 +275,7 @@ void TNewFaceForm::Prepare(const TBitmap& Face, const TPixelMask& Fill, bool Pie
     StartAgainButton->SetBounds(w - 2 * Margin - 160, buttons, 80, 25);
     OKButton->SetBounds(w - 3 * Margin - 240, buttons, 80, 25);
     SetClientSize(w, buttons + 25 + Margin);
-    NameEdit->SetText(FaceName);
-    FFace = TNewFace{};
-    StartAgainClick(this);
+    InvalidateRect({0, 0, w, buttons + 25 + Margin});
 }
 
 void TNewFaceForm::Say(const std::string& Text) {
@@ -154,6 +296,7 @@ void TNewFaceForm::StartAgainClick(TObject*) {
 
 void TNewFaceForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button == TMouseButton::mbLeft && FEyes == 2 && GrabWhite(X, Y)) return;
+    if (Button == TMouseButton::mbRight && Picture->BoundsRect().Contains(X, Y)) return ToggleRegion(PictureAt(X, Y));
     if (Button != TMouseButton::mbLeft || FEyes == 2 || !Picture->BoundsRect().Contains(X, Y)) return;
     const TPoint at = PictureAt(X, Y);
     if (!FFill.Contains(at.x, at.y)) return Say(OnBackground);
@@ -217,7 +360,14 @@ void TNewFaceForm::PlacePupilsAt(TPoint Cursor) {
 }
 
 void TNewFaceForm::OKClick(TObject*) {
+    if (!FProblem.empty()) return Say(FProblem);
     if (FEyes < 2) return Say(EyesFirst);
+    // A name that would be saved otherwise is shown first, and a second OK takes it.
+    std::string words;
+    if (const std::string saved = SavedName(NameEdit->Text(), words); saved != NameEdit->Text()) {
+        NameEdit->SetText(saved);
+        return Say(words);
+    }
     FFace.Name = NameEdit->Text();
     FFace.Expressions = ExpressionsBox->Checked();
     SetModalResult(mrOk);

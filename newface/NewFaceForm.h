@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "config/NewFace.h"
 #include "newface/EyeWhites.h"
+#include "newface/FacePicture.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -23,6 +25,12 @@ public:
     TShape* Pupil2;   // the right eye's pupil
     TLabel* Instructions;
     TLabel* Notice;  // small pieces of the picture were left out of the outline
+    // How the face is cut out of the picture, beside it.
+    TRadioButton* CutBackground;
+    TRadioButton* CutOval;
+    TRadioButton* CutWhole;
+    TLabel* ToleranceLabel;
+    TTrackBar* Tolerance;
     TLabel* NameLabel;
     TEdit* NameEdit;
     TCheckBox* ExpressionsBox;
@@ -32,6 +40,14 @@ public:
 
     // The face's picture and the pixels its outline lets through; the form takes their size.
     void Prepare(const TBitmap& Face, const TPixelMask& Fill, bool PiecesLeftOut, const std::string& FaceName);
+    // The picture as chosen, cut out as the user then chooses; raises Exception naming the file
+    // when it can't be a face at all.
+    void Prepare(TBitmap Source, const std::string& FileName, const std::string& FaceName);
+    // The face as cut out now (after Prepare from the picture itself).
+    const TFacePicture& FacePicture() const { return FPrepared; }
+    const TCutOutChoice& CutOutChoice() const { return FChoice; }
+    // The name a clean name is saved under: itself, or with a number when it is taken.
+    std::function<std::string(const std::string&)> UniqueName;
     // What the user chose: the name, eyes, pupils and expressions (the outline is the caller's).
     const TNewFace& Chosen() const { return FFace; }
     int EyesPlaced() const { return FEyes; }
@@ -47,6 +63,12 @@ public:
 
 private:
     void CreateControls();
+    void CreateCutOutControls();
+    void CutOutChanged();
+    void ToggleRegion(TPoint At);
+    void Recut();
+    std::string SavedName(const std::string& Typed, std::string& Words) const;
+    void ShowFace(const TBitmap& Face, const TPixelMask& Fill, const std::string& Notes, bool CutOut);
     void Say(const std::string& Text);
     void ResizePupils(std::int32_t Step);
     void PlacePupilsAt(TPoint Cursor);
@@ -63,6 +85,10 @@ private:
         std::int32_t EyeW = 0, EyeH = 0;
     } FWhiteDrag;
     TPixelMask FFill;
+    TBitmap FSource;
+    std::string FFileName, FStartWhy, FProblem, FNameWords;
+    TCutOutChoice FChoice;
+    TFacePicture FPrepared;
     TNewFace FFace;
     TPoint FClicks[2];
     int FEyes = 0;
@@ -71,12 +97,17 @@ private:
 };
 
 inline const std::string NewFaceCaption = "New face";
-inline const std::string ClickLeftEye = "Click the middle of the left eye.";
-inline const std::string ClickRightEye = "Click the middle of the right eye.";
-inline const std::string EyesPlacedText = "Size the whites: Shift+Page Up / Down, or drag an edge.";
-inline const std::string WhitesSizedText = "Pupils: Page Up / Down or + / -. Then name it and click OK.";
+inline const std::string ClickLeftEye =
+    "1. Click the middle of the left eye. Right click: cut a part away or bring it back.";
+inline const std::string ClickRightEye = "2. Click the middle of the right eye.";
+inline const std::string EyesPlacedText = "3. Size the whites: Shift+Page Up / Down, or drag an edge.";
+inline const std::string WhitesSizedText = "4. Pupils: Page Up / Down or + / -. Then name it and click OK.";
 inline const std::string OnBackground = "That is the background: click on the face.";
 inline const std::string TooClose =
     "That is too close to the other eye: click at least " + std::to_string(LeastEyeDistance()) + " pixels to its side.";
 inline const std::string EyesFirst = "Place both eyes first: click the middle of each.";
 inline const std::string PiecesLeftOutText = "Small pieces of the picture were left out of the outline.";
+// What the program did to the picture, said under the instructions.
+std::string KeptText(std::int32_t Percent);
+std::string EnlargedText(std::int32_t Factor);
+inline const std::string LineArtText = "Line art: what its lines enclose is face, painted white.";

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/Types.h"
@@ -8,3 +9,17 @@
 // chords found from a few starting corners. A chord search from a corner stops after Lookahead
 // chords in a row that do not fit.
 std::vector<TPoint> SimplifyLoop(const std::vector<TPoint>& loop, double CutTolerance, int Lookahead = 6);
+
+// SimplifyLoop for one loop at tolerances asked in increasing order: the chords found at one
+// tolerance are not looked for again at the next. The loop must outlive it.
+class TLoopSimplifier {
+public:
+    explicit TLoopSimplifier(const std::vector<TPoint>& loop);
+    ~TLoopSimplifier();
+    std::vector<TPoint> Simplify(double CutTolerance, int Lookahead = 6);
+
+private:
+    struct TState;
+    const std::vector<TPoint>& FLoop;
+    std::unique_ptr<TState> FState;
+};

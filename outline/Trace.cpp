@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -39,13 +40,18 @@ public:
             return Least(a) < Least(b);
         });
         FSimplified.resize(FLoops.size() * Levels);
+        FSimplifiers.resize(FLoops.size());
     }
     const std::vector<TPolygon>& All() const { return FLoops; }
     // The loop simplified at the first tolerance from `level` on at which it fits MaxPoints.
     std::optional<TPolygon> Fitting(std::size_t loop, std::size_t level, std::size_t levels = Levels) {
         for (std::size_t l = level; l < levels; ++l) {
             std::optional<TPolygon>& p = FSimplified[loop * Levels + l];
-            if (!p) p = SimplifyLoop(FLoops[loop], Ladder[l].CutTolerance, Ladder[l].Lookahead);
+            if (!p) {
+                std::unique_ptr<TLoopSimplifier>& s = FSimplifiers[loop];
+                if (!s) s = std::make_unique<TLoopSimplifier>(FLoops[loop]);
+                p = s->Simplify(Ladder[l].CutTolerance, Ladder[l].Lookahead);
+            }
             if (p->size() <= std::size_t(MaxPoints)) return p;
         }
         return std::nullopt;
@@ -59,6 +65,7 @@ private:
     }
     std::vector<TPolygon> FLoops;
     std::vector<std::optional<TPolygon>> FSimplified;
+    std::vector<std::unique_ptr<TLoopSimplifier>> FSimplifiers;
 };
 
 bool LetsBackgroundIn(const TPixelMask& fill, const TPixelMask& face) {
@@ -107,6 +114,70 @@ std::optional<TPolygon> PiecePolygon(TLoops& loops, const TPiece& piece, const T
     return std::nullopt;
 }
 
+// The Size x Size blocks, from the bounds' top-left corner, that are face all through: the
+// face with its finest detail (thin spikes, a jagged edge) cut back, one pixel a block.
+TPixelMask Blocks(const TPixelMask& face, std::int32_t size) {
+    const TRect& b = face.Bounds();
+    TPixelMask blocks({0, 0, b.Width() / size, b.Height() / size});
+    for (std::int32_t by = 0; by < blocks.Bounds().Bottom; ++by)
+        for (std::int32_t bx = 0; bx < blocks.Bounds().Right; ++bx) {
+            bool all = true;
+            for (std::int32_t y = 0; y < size && all; ++y)
+                for (std::int32_t x = 0; x < size && all; ++x)
+                    all = face.Contains(b.Left + bx * size + x, b.Top + by * size + y);
+            blocks.Set(bx, by, all);
+        }
+    return blocks;
+}
+
+// The blocks whose eight neighbours are blocks too: a chord that cuts the corner of a block on
+// the rim then still stays within the face.
+TPixelMask Inner(const TPixelMask& blocks) {
+    TPixelMask inner(blocks.Bounds());
+    const TRect& b = blocks.Bounds();
+    for (std::int32_t y = b.Top; y < b.Bottom; ++y)
+        for (std::int32_t x = b.Left; x < b.Right; ++x) {
+            bool all = true;
+            for (std::int32_t dy = -1; dy <= 1 && all; ++dy)
+                for (std::int32_t dx = -1; dx <= 1 && all; ++dx) all = blocks.Contains(x + dx, y + dy);
+            inner.Set(x, y, all);
+        }
+    return inner;
+}
+
+constexpr std::int32_t BlockSizes[] = {1, 2, 3, 4, 6, 8, 12, 16};
+
+std::optional<TPolygon> PiecePolygon(const TPixelMask& piece, const TPixelMask& face, bool cutBack);
+
+// A piece too intricate for any tolerance, traced again with its detail cut back by ever larger
+// blocks: face pixels go, background never comes in.
+std::optional<TPolygon> CutBackPolygon(TLoops& loops, const TPiece& piece, const TPixelMask& face) {
+    const TRect& bounds = face.Bounds();
+    const TPolygon& rim = loops.All()[piece.Outline];
+    TPixelMask own = FillPolygon(rim.data(), int(rim.size()), bounds);
+    for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y)
+        for (std::int32_t x = bounds.Left; x < bounds.Right; ++x)
+            if (own.Contains(x, y) && !face.Contains(x, y)) own.Set(x, y, false);
+    for (const std::int32_t size : BlockSizes) {
+        const TPixelMask blocks = Inner(Blocks(own, size));
+        if (blocks.Count() == 0) break;
+        std::optional<TPolygon> p = PiecePolygon(blocks, blocks, false);
+        if (!p) continue;
+        for (TPoint& q : *p) q = {own.Bounds().Left + q.x * size, own.Bounds().Top + q.y * size};
+        if (!LetsBackgroundIn(FillPolygon(p->data(), int(p->size()), bounds), face)) return p;
+    }
+    return std::nullopt;
+}
+
+// The largest piece of a face as one polygon.
+std::optional<TPolygon> PiecePolygon(const TPixelMask& piece, const TPixelMask& face, bool cutBack) {
+    TLoops loops(piece);
+    const std::vector<TPiece> pieces = Pieces(piece, loops.All());
+    if (pieces.empty()) return std::nullopt;
+    if (std::optional<TPolygon> p = PiecePolygon(loops, pieces[0], face)) return p;
+    return cutBack ? CutBackPolygon(loops, pieces[0], face) : std::nullopt;
+}
+
 // The largest pieces, each one polygon, while the limits allow.
 TOutline PieceByPiece(TLoops& loops, const TPixelMask& face) {
     TOutline outline;
@@ -115,10 +186,12 @@ TOutline PieceByPiece(TLoops& loops, const TPixelMask& face) {
             outline.PiecesLeftOut = true;
             break;
         }
-        if (std::optional<TPolygon> p = PiecePolygon(loops, piece, face))
-            outline.Polygons.push_back(std::move(*p));
-        else
+        std::optional<TPolygon> p = PiecePolygon(loops, piece, face);
+        if (!p) {
+            p = CutBackPolygon(loops, piece, face);
             outline.PiecesLeftOut = true;
+        }
+        if (p) outline.Polygons.push_back(std::move(*p));
     }
     return outline;
 }

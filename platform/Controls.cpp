@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include <algorithm>
+
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/Forms.h"
@@ -182,6 +184,25 @@ void TEdit::SetText(const std::string& v) {
 void TEdit::UserChanged(const std::string& v) {
     if (v == FText) return;  // the system reports the program's own changes too
     FText = v;
+    if (OnChange) OnChange(this);
+}
+
+void TTrackBar::SetRange(int Min, int Max) {
+    FMin = Min;
+    FMax = std::max(Min, Max);
+    FPosition = std::clamp(FPosition, FMin, FMax);
+    Changed();
+}
+
+void TTrackBar::SetPosition(int v) {
+    FPosition = std::clamp(v, FMin, FMax);
+    Changed();
+}
+
+void TTrackBar::UserChanged(int v) {
+    v = std::clamp(v, FMin, FMax);
+    if (v == FPosition) return;
+    FPosition = v;
     if (OnChange) OnChange(this);
 }
 

@@ -200,6 +200,24 @@ private:
     bool FChecked = false;
 };
 
+// A slider along a range of whole numbers.
+class TTrackBar : public TWinControl {
+public:
+    explicit TTrackBar(TComponent* AOwner) : TWinControl(AOwner) {}
+    int Position() const { return FPosition; }
+    // The range, and a position within it; the program's own setting runs no OnChange.
+    void SetRange(int Min, int Max);
+    void SetPosition(int v);
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
+    TNotifyEvent OnChange;
+    // Where the user moved the slider, as the backend reports it: runs OnChange when it differs.
+    void UserChanged(int v);
+
+private:
+    int FMin = 0, FMax = 10, FPosition = 0;
+};
+
 // A box that turns over its check at each click.
 class TCheckBox : public TWinControl {
 public:

@@ -129,13 +129,10 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
     }
     // Before the user places any eye.
     if (!TidyFacePictures(true)) return false;
+    const auto taken = [&](const std::string& name) {
+        return SameFaceName(name, SettingsSection) || ini.SectionExists(name) || Catalogue.Find(name) >= 0;
+    };
     TFacePicture picture;
-    try {
-        picture = PrepareFacePicture(LoadPictureFile(FileName), DefaultTolerance, FileName);
-    } catch (const Exception& e) {
-        ShowMessage(e.Message());
-        return false;
-    }
     TNewFace face;
     {
         NewFaceForm1 = Create<TNewFaceForm>(this);
@@ -143,14 +140,18 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
             FreeComponent(NewFaceForm1);
             NewFaceForm1 = nullptr;
         });
-        NewFaceForm1->Prepare(picture.Picture, picture.Fill, picture.Outline.PiecesLeftOut,
-                              CleanFaceName(Stem(FileName)));
+        NewFaceForm1->UniqueName = [&](const std::string& name) { return UniqueFaceName(name, taken); };
+        try {
+            NewFaceForm1->Prepare(LoadPictureFile(FileName), FileName, Stem(FileName));
+        } catch (const Exception& e) {
+            ShowMessage(e.Message());
+            return false;
+        }
         if (NewFaceForm1->ShowModal() != mrOk) return false;
         face = NewFaceForm1->Chosen();
+        picture = NewFaceForm1->FacePicture();
     }
-    face.Name = UniqueFaceName(CleanFaceName(face.Name), [&](const std::string& name) {
-        return SameFaceName(name, SettingsSection) || ini.SectionExists(name) || Catalogue.Find(name) >= 0;
-    });
+    face.Name = UniqueFaceName(CleanFaceName(face.Name), taken);
     face.Outline = picture.Outline.Polygons;
     // The whites over the picture's own eyes, so the moving pupils are the only ones; inside
     // the outline they are face, even over a hole the picture had there.

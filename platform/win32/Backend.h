@@ -149,6 +149,8 @@ TFontHandle CreateFontFor(const TFont& font);
 void DrawLabels(TForm& form, HDC dc, const RECT& area);
 // A command from one of the form's system controls; false when it is none of theirs.
 bool ControlCommand(TForm& form, WPARAM wp, LPARAM lp);
+// A slider the user moved: its new position goes to its control.
+bool ControlScroll(TForm& form, LPARAM lp);
 // Colours for one of the form's system controls (WM_CTLCOLOR...); false when it is none of theirs.
 bool ControlColors(TForm& form, TMessage& m);
 

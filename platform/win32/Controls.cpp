@@ -27,6 +27,8 @@ TControlClass ClassOf(const TWinControl& control) {
     }
     if (dynamic_cast<const TRadioButton*>(&control)) return {"BUTTON", common | BS_RADIOBUTTON, 0, nextId++};
     if (dynamic_cast<const TCheckBox*>(&control)) return {"BUTTON", common | BS_AUTOCHECKBOX, 0, nextId++};
+    if (dynamic_cast<const TTrackBar*>(&control))
+        return {TRACKBAR_CLASSA, common | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0, nextId++};
     if (dynamic_cast<const TEdit*>(&control)) return {"EDIT", common | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, nextId++};
     if (const auto* m = dynamic_cast<const TMemo*>(&control)) {
         DWORD style = common | ES_MULTILINE | ES_AUTOVSCROLL;
@@ -58,6 +60,12 @@ void UpdateState(HWND wnd, const TWinControl& control) {
     if (const auto* k = dynamic_cast<const TCheckBox*>(&control))
         ::SendMessageA(wnd, BM_SETCHECK, k->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
     if (const auto* m = dynamic_cast<const TMemo*>(&control)) ::SendMessageA(wnd, EM_SETREADONLY, m->ReadOnly, 0);
+    if (const auto* t = dynamic_cast<const TTrackBar*>(&control)) {
+        ::SendMessageA(wnd, TBM_SETRANGEMIN, FALSE, t->Min());
+        ::SendMessageA(wnd, TBM_SETRANGEMAX, FALSE, t->Max());
+        ::SendMessageA(wnd, TBM_SETTICFREQ, 8, 0);
+        ::SendMessageA(wnd, TBM_SETPOS, TRUE, t->Position());
+    }
     if (const auto* e = dynamic_cast<const TEdit*>(&control))
         ::SendMessageA(wnd, EM_LIMITTEXT, static_cast<WPARAM>(e->MaxLength > 0 ? e->MaxLength : 0), 0);
 }
@@ -149,6 +157,16 @@ bool ControlCommand(TForm& form, WPARAM wp, LPARAM lp) {
     if (!c || c->window.Get() != child) return false;
     if (HIWORD(wp) == BN_CLICKED) c->control->Click();
     if (HIWORD(wp) == EN_CHANGE) EditChanged(*c);
+    return true;
+}
+
+bool ControlScroll(TForm& form, LPARAM lp) {
+    const HWND child = reinterpret_cast<HWND>(lp);
+    if (!child || ::GetParent(child) != reinterpret_cast<HWND>(form.Handle())) return false;
+    TNativeControl* c = ControlOf(child);
+    auto* bar = c && c->window.Get() == child ? dynamic_cast<TTrackBar*>(c->control) : nullptr;
+    if (!bar) return false;
+    bar->UserChanged(static_cast<int>(::SendMessageA(child, TBM_GETPOS, 0, 0)));
     return true;
 }
 

@@ -286,6 +286,9 @@ void DefaultHandler(TForm& form, TMessage& m) {
         case WM_COMMAND:
             if (win32::ControlCommand(form, m.WParam, m.LParam)) return;
             break;
+        case WM_HSCROLL:
+            if (win32::ControlScroll(form, m.LParam)) return;
+            break;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:

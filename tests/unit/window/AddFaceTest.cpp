@@ -140,24 +140,16 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
          "The disk is full"},
         {"not a picture", [this] { folder.Write("pictures/notes.bmp", "shopping list"), chosen = "notes.bmp"; },
          "notes.bmp"},
-        {"all background",
-         [this] {
-             TBitmap b = OvalFace();
-             b.Pixels.assign(b.Pixels.size(), Key);
-             folder.Write("pictures/empty.bmp", EncodeBmp24(b));
-             chosen = "empty.bmp";
-         },
-         "the whole picture is background"},
         {"a face too small",
          [this] {
              TBitmap b = OvalFace();
              b.Pixels.assign(b.Pixels.size(), Key);
              for (int y = 10; y < 25; ++y)
-                 for (int x = 10; x < 40; ++x) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
+                 for (int x = 1; x < 79; ++x) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
              folder.Write("pictures/tiny.bmp", EncodeBmp24(b));
              chosen = "tiny.bmp";
          },
-         "the face is only 30 x 15 pixels"},
+         "the face is only 78 x 15 pixels"},
         {"the settings file would pass its limit", [this] { Ini(NearlyFull()); }, "it would grow past 16777216 bytes"},
     };
     for (const auto& c : cases) {
@@ -188,7 +180,7 @@ TEST_F(AddFaceTest, NothingIsHalfAdded) {
     }
 }
 
-TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysSmallOnesWereLeftOut) {
+TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysHowMuchOfTheFaceIsKept) {
     TBitmap b = OvalFace();
     b.Pixels.assign(b.Pixels.size(), Key);
     for (int piece = 0; piece < 6; ++piece)
@@ -196,11 +188,14 @@ TEST_F(AddFaceTest, APictureOfMorePiecesThanAnOutlineHoldsSaysSmallOnesWereLeftO
             for (int x = piece * 13; x < piece * 13 + 10 - piece; ++x) b.Pixels[size_t(y) * 80 + size_t(x)] = Skin;
     folder.Write("pictures/spots.bmp", EncodeBmp24(b));
     chosen = "spots.bmp";
-    bool noticed = false;
-    user = [&](TNewFaceForm& n) { noticed = n.Notice->Visible(); };
+    std::string notice;
+    user = [&](TNewFaceForm& n) {
+        if (n.Notice->Visible()) notice = n.Notice->Caption;
+    };
     TForm1& f = Start();
     f.AddFace1Click(f.AddFace1);
-    EXPECT_TRUE(noticed);
+    // Left out: the two smallest of six pieces, 6 and 5 of 45 columns. Only 30 high, it was enlarged too.
+    EXPECT_EQ(notice, EnlargedText(3) + " " + KeptText(75));
     EXPECT_EQ(f.Catalogue.Count(), 2);  // closed without OK
 }
 
