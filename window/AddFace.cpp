@@ -8,6 +8,7 @@
 #include "newface/FacePicture.h"
 #include "newface/FacePreview.h"
 #include "newface/NewFaceForm.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
@@ -129,9 +130,12 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
     // Before the user places any eye.
     if (!TidyFacePictures(true)) return false;
     TFacePicture picture;
+    std::optional<TBusyCursor> busy(std::in_place);
     try {
-        picture = PrepareFacePicture(LoadPictureFile(FileName), DefaultTolerance, FileName);
+        // Big pictures come reduced, still with resolution to spare for the scaling down to MaxFaceSide.
+        picture = PrepareFacePicture(LoadPictureFile(FileName, nullptr, 4 * MaxFaceSide), DefaultTolerance, FileName);
     } catch (const Exception& e) {
+        busy.reset();
         ShowMessage(e.Message());
         return false;
     }
@@ -144,6 +148,7 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
         });
         NewFaceForm1->Prepare(picture.Picture, picture.Fill, picture.Outline.PiecesLeftOut,
                               CleanFaceName(Stem(FileName)));
+        busy.reset();
         if (NewFaceForm1->ShowModal() != mrOk) return false;
         face = NewFaceForm1->Chosen();
     }
