@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -131,7 +132,7 @@ void CheckNotEmpty(const TPictureSize& s, const std::string& name) {
     if (s.Width == 0 || s.Height == 0) Refuse(name, "the picture's header gives a size of " + SizeText(s));
 }
 
-TBitmap Decode(TPictureFormat format, const TBytes& bytes, const std::string& name, std::int32_t atLeast) {
+TBitmap Decode(TPictureFormat format, TBytes&& bytes, const std::string& name, std::int32_t atLeast) {
     switch (format) {
         case TPictureFormat::Bmp:
             if (const auto size = BmpSize(bytes)) CheckSize(*size, name);
@@ -144,7 +145,7 @@ TBitmap Decode(TPictureFormat format, const TBytes& bytes, const std::string& na
             CheckNotEmpty(size, name);
             CheckFrame(size, name);
             const std::int32_t factor = ReductionFactor(std::int32_t(size.Width), std::int32_t(size.Height), atLeast);
-            return native::DecodePicture(bytes, name, format, factor);
+            return native::DecodePicture(std::move(bytes), name, format, factor);
         }
     }
     Refuse(name, "not a picture this program reads");
@@ -153,13 +154,13 @@ TBitmap Decode(TPictureFormat format, const TBytes& bytes, const std::string& na
 }  // namespace
 
 TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format, std::int32_t AtLeast) {
-    const TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
+    TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
     if (bytes.empty()) Refuse(FileName, "the file is empty");
     const auto format = FormatOf(bytes);
     if (!format) Refuse(FileName, "not a picture this program reads (BMP, PNG or JPEG)");
     if (Format) *Format = *format;
     try {
-        return Decode(*format, bytes, FileName, AtLeast);
+        return Decode(*format, std::move(bytes), FileName, AtLeast);
     } catch (const std::bad_alloc&) {
         Refuse(FileName, "not enough memory to decode the picture");
     }
@@ -167,9 +168,9 @@ TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format, std
 
 TBitmap LoadBitmapFile(const std::string& FileName) {
     try {
-        const TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
+        TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
         if (!StartsWith(bytes, {'B', 'M'})) Refuse(FileName, "not a bitmap (BMP) file");
-        return Decode(TPictureFormat::Bmp, bytes, FileName, 0);
+        return Decode(TPictureFormat::Bmp, std::move(bytes), FileName, 0);
     } catch (const EFileTooLarge& e) {
         throw EInvalidGraphic(e.what());
     } catch (const std::bad_alloc&) {

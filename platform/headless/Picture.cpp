@@ -5,7 +5,7 @@
 namespace native {
 
 // The picture given for the file, reduced row by row as the system's decoder is read.
-TBitmap DecodePicture(const std::vector<std::uint8_t>&, const std::string& name, TPictureFormat, std::int32_t factor) {
+TBitmap DecodePicture(std::vector<std::uint8_t>&&, const std::string& name, TPictureFormat, std::int32_t factor) {
     const auto& pictures = Headless::M().decodedPictures;
     const auto it = pictures.find(name);
     if (it == pictures.end())

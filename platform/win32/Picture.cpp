@@ -60,16 +60,14 @@ bool HasAlpha(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame, const s
            SUCCEEDED(frame.CopyPalette(palette.Get())) && SUCCEEDED(palette->HasAlpha(&paletteAlpha)) && paletteAlpha;
 }
 
-TComPtr<IWICBitmapFrameDecode> FirstFrame(IWICImagingFactory& factory, const std::vector<std::uint8_t>& bytes,
-                                          const std::string& name, TPictureFormat format) {
-    TComPtr<IWICStream> stream;
-    Check(factory.CreateStream(reinterpret_cast<IWICStream**>(stream.Out())), name, format);
-    // The stream only reads the bytes, though its parameter is not const.
-    Check(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())), name,
-          format);
+// The decoder reads the file itself, as it goes.
+TComPtr<IWICBitmapFrameDecode> FirstFrame(IWICImagingFactory& factory, const std::string& name, TPictureFormat format) {
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
+    std::wstring wide(std::size_t(std::max(length, 1)), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide.data(), length);
     TComPtr<IWICBitmapDecoder> decoder;
-    Check(factory.CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                          reinterpret_cast<IWICBitmapDecoder**>(decoder.Out())),
+    Check(factory.CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                            reinterpret_cast<IWICBitmapDecoder**>(decoder.Out())),
           name, format);
     TComPtr<IWICBitmapFrameDecode> frame;
     Check(decoder->GetFrame(0, reinterpret_cast<IWICBitmapFrameDecode**>(frame.Out())), name, format);
@@ -82,14 +80,16 @@ constexpr UINT BandRows = 64;
 
 namespace native {
 
-TBitmap DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& name, TPictureFormat format,
+TBitmap DecodePicture(std::vector<std::uint8_t>&& bytes, const std::string& name, TPictureFormat format,
                       std::int32_t factor) {
     if (const auto damage = PictureDamage(format, bytes)) throw EInvalidGraphic(name + ": " + *damage);
+    // The decoder holds the whole frame: our copy of the file goes first.
+    std::vector<std::uint8_t>().swap(bytes);
     TComPtr<IWICImagingFactory> factory;
     if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                   factory.Out())))
         throw EInvalidGraphic(name + ": the Windows Imaging Component, which reads PNG and JPEG pictures, is missing");
-    const TComPtr<IWICBitmapFrameDecode> frame = FirstFrame(*factory.Get(), bytes, name, format);
+    const TComPtr<IWICBitmapFrameDecode> frame = FirstFrame(*factory.Get(), name, format);
     UINT width = 0, height = 0;
     Check(frame->GetSize(&width, &height), name, format);
     // The decoder's own word, which a header could have hidden from the check before.
