@@ -180,7 +180,7 @@ TBitmap LoadBitmapFile(const std::string& FileName) {
 
 std::int32_t ReductionFactor(std::int32_t Width, std::int32_t Height, std::int32_t AtLeast) {
     if (AtLeast <= 0) return 1;
-    return std::max(1, std::max(Width, Height) / AtLeast);
+    return std::clamp(std::max(Width, Height) / AtLeast, 1, 256);
 }
 
 namespace {
@@ -264,43 +264,54 @@ std::optional<std::string> PictureDamage(TPictureFormat Format, const std::vecto
 }
 
 TPictureReducer::TPictureReducer(std::int32_t Width, std::int32_t Height, std::int32_t Factor, bool Alpha)
-    : FWidth(Width), FHeight(Height), FFactor(std::max(1, Factor)), FAlpha(Alpha) {
+    : FWidth(Width), FHeight(Height), FFactor(std::clamp(Factor, 1, 256)), FAlpha(Alpha) {
     FOut.Width = (Width + FFactor - 1) / FFactor;
     FOut.Height = (Height + FFactor - 1) / FFactor;
     FOut.Pixels.reserve(std::size_t(FOut.Width) * std::size_t(FOut.Height));
     if (Alpha) FOut.Alpha.reserve(FOut.Pixels.capacity());
     FSums.assign(std::size_t(FOut.Width) * Sums, 0);
-    FCounts.assign(std::size_t(FOut.Width), 0);
 }
 
 void TPictureReducer::AddRow(const std::uint32_t* Argb) {
     if (FRow >= FHeight) return;
-    for (std::int32_t x = 0; x < FWidth; ++x) {
-        const std::uint32_t p = Argb[x];
-        const std::uint64_t a = FAlpha ? p >> 24 : 255;
-        std::uint64_t* s = &FSums[std::size_t(x / FFactor) * Sums];
-        for (int c = 0; c < 3; ++c) {
-            const std::uint64_t v = p >> (8 * c) & 0xFF;
-            s[c] += a * v;
-            s[4 + c] += v;
+    // Block by block, in 32 bits: with at most 256 x 256 pixels a block no sum overflows.
+    std::uint32_t* s = FSums.data();
+    for (std::int32_t x = 0; x < FWidth; x += FFactor, s += Sums) {
+        const std::int32_t end = std::min(FWidth, x + FFactor);
+        std::uint32_t ab = 0, ag = 0, ar = 0, aa = 0, b = 0, g = 0, r = 0;
+        for (std::int32_t i = x; i < end; ++i) {
+            const std::uint32_t p = Argb[i];
+            const std::uint32_t a = FAlpha ? p >> 24 : 255, pb = p & 0xFF, pg = p >> 8 & 0xFF, pr = p >> 16 & 0xFF;
+            ab += a * pb;
+            ag += a * pg;
+            ar += a * pr;
+            aa += a;
+            b += pb;
+            g += pg;
+            r += pr;
         }
-        s[3] += a;
-        ++FCounts[std::size_t(x / FFactor)];
+        s[0] += ab;
+        s[1] += ag;
+        s[2] += ar;
+        s[3] += aa;
+        s[4] += b;
+        s[5] += g;
+        s[6] += r;
     }
     ++FRow;
     if (++FRowsInBand == FFactor || FRow == FHeight) Flush();
 }
 
 void TPictureReducer::Flush() {
-    for (std::size_t i = 0; i < FCounts.size(); ++i) {
-        std::uint64_t* s = &FSums[i * Sums];
-        const std::uint64_t n = FCounts[i];
+    for (std::size_t i = 0; i < std::size_t(FOut.Width); ++i) {
+        std::uint32_t* s = &FSums[i * Sums];
+        const std::uint32_t n =
+            std::uint32_t(std::min(FFactor, FWidth - std::int32_t(i) * FFactor)) * std::uint32_t(FRowsInBand);
         // A block all clear keeps the plain average of its colours.
         const auto channel = [&](int c) { return s[3] ? (s[c] + s[3] / 2) / s[3] : (s[4 + c] + n / 2) / n; };
         FOut.Pixels.push_back(std::uint32_t(channel(2) << 16 | channel(1) << 8 | channel(0)));
         if (FAlpha) FOut.Alpha.push_back(std::uint8_t((s[3] + n / 2) / n));
-        std::fill(s, s + Sums, 0);
-        FCounts[i] = 0;
+        std::fill(s, s + Sums, 0u);
     }
     FRowsInBand = 0;
 }

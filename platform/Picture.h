@@ -35,9 +35,9 @@ std::int32_t ReductionFactor(std::int32_t Width, std::int32_t Height, std::int32
 // past such faults with made-up pixels, so the file is looked at first.
 std::optional<std::string> PictureDamage(TPictureFormat Format, const std::vector<std::uint8_t>& Bytes);
 
-// Averages rows of 0xAARRGGBB pixels, given top row first, into a picture Factor times smaller
-// on each side (the blocks at the right and bottom edges may be narrower). With alpha a colour
-// counts by its opacity, so that the colours of clear pixels do not bleed into the face.
+// Averages rows of 0xAARRGGBB pixels, given top row first, into a picture Factor (at most 256)
+// times smaller on each side, the blocks at the right and bottom edges narrower. With alpha a
+// colour counts by its opacity, so that the colours of clear pixels do not bleed into the face.
 class TPictureReducer {
 public:
     TPictureReducer(std::int32_t Width, std::int32_t Height, std::int32_t Factor, bool Alpha);
@@ -52,8 +52,7 @@ private:
     bool FAlpha;
     // Per pixel of the band's output row: blue, green and red times alpha, alpha, and the plain colours.
     static constexpr std::size_t Sums = 7;
-    std::vector<std::uint64_t> FSums;
-    std::vector<std::uint32_t> FCounts;
+    std::vector<std::uint32_t> FSums;
     TBitmap FOut;
 };
 
