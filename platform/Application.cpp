@@ -76,6 +76,18 @@ std::int32_t TScreen::Height() const { return native::ScreenSize().y; }
 TRect TScreen::DesktopRect() const { return native::DesktopRect(); }
 std::vector<TRect> TScreen::WorkAreas() const { return native::MonitorWorkAreas(); }
 
+namespace {
+int busyDepth = 0;
+}
+
+TBusyCursor::TBusyCursor() {
+    if (busyDepth++ == 0) native::ShowBusyCursor(true);
+}
+
+TBusyCursor::~TBusyCursor() {
+    if (--busyDepth == 0) native::ShowBusyCursor(false);
+}
+
 // A poll still running at exit belongs to a backend already gone: it is left to the system.
 TMouse::~TMouse() {
     if (FPoll && FPoll->Enabled()) (void)FPoll.release();

@@ -68,6 +68,16 @@ public:
     std::vector<TRect> WorkAreas() const;
 };
 
+// While one lives the cursor shows that the program is busy; nested ones keep it so until the
+// outermost goes.
+class TBusyCursor {
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
 class TMouse {
 public:
     ~TMouse();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Bmp.h"
+#include "platform/Picture.h"
 #include "platform/Types.h"
 
 class TApplication;
@@ -81,9 +82,16 @@ TRect DesktopRect();
 TPoint CursorPos();
 
 std::vector<std::uint8_t> LoadResourceBytes(const std::string& name);
-// Decodes a PNG or JPEG file image whose header portable code has checked; raises
-// EInvalidGraphic("<name>: <reason>"). Alpha is filled only when the picture has its own.
-TBitmap DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
+// Decodes a PNG or JPEG file whose bytes portable code has read and whose header it has checked,
+// Factor times smaller on each side (as TPictureReducer makes it); the bytes may be let go of
+// first, and the file read again, so that they and the decoder's frame are never held at once.
+// Raises EInvalidGraphic("<name>: <reason>"), the reason in words, for a damaged picture too.
+// Alpha is filled only when the picture has its own.
+TBitmap DecodePicture(std::vector<std::uint8_t>&& bytes, const std::string& name, TPictureFormat format,
+                      std::int32_t factor);
+
+// The busy cursor over the program's windows while Busy, the usual one after.
+void ShowBusyCursor(bool busy);
 
 // Mouse capture: every mouse message goes to the window until released.
 void SetMouseCapture(TNativeWindow* w, bool capture);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -15,6 +16,7 @@ namespace {
 
 struct TPictureSize {
     std::int64_t Width = 0, Height = 0;
+    std::uint64_t FrameBits = 32;  // per pixel, as the decoder holds the frame
 };
 
 using TBytes = std::vector<std::uint8_t>;
@@ -61,6 +63,21 @@ TPictureSize PngSize(const TBytes& b, const std::string& name) {
     return {BigEndian(b, 16, 4), BigEndian(b, 20, 4)};
 }
 
+// Bits per pixel of the frame as the decoder holds it: grey with alpha is widened to colour.
+std::uint64_t PngFrameBits(const TBytes& b) {
+    if (b.size() < 26) return 32;
+    const std::uint64_t depth = std::max<std::uint8_t>(b[24], 8);
+    switch (b[25]) {
+        case 0:
+        case 3:
+            return depth;
+        case 2:
+            return 3 * depth;
+        default:
+            return 4 * depth;
+    }
+}
+
 // Start-of-frame markers: C0 to CF but for C4 (Huffman tables), C8 (reserved) and CC (arithmetic coding).
 bool IsStartOfFrame(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -83,7 +100,8 @@ TPictureSize JpegSize(const TBytes& b, const std::string& name) {
         if (marker == 0xDA || marker == 0xD9) break;  // the image data began with no frame header
         if (IsStartOfFrame(marker)) {
             if (at + 9 > b.size()) break;
-            return {BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2)};
+            return {BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2),
+                    at + 9 < b.size() ? std::uint64_t(b[at + 9]) * 8 : 32};
         }
         at += 2 + BigEndian(b, at + 2, 2);
     }
@@ -100,21 +118,34 @@ void CheckSize(const TPictureSize& s, const std::string& name) {
         Refuse(name, "the picture is " + SizeText(s) + "; at most " + std::to_string(MaxPictureSide) + " on a side");
 }
 
+std::string MiB(std::uint64_t bytes) { return std::to_string((bytes + (std::uint64_t(1) << 20) - 1) >> 20) + " MiB"; }
+
+void CheckFrame(const TPictureSize& s, const std::string& name) {
+    const std::uint64_t row = (std::uint64_t(s.Width) * s.FrameBits + 31) / 32 * 4;
+    const std::uint64_t bytes = row * std::uint64_t(s.Height);
+    if (bytes > MaxDecodedFrameBytes)
+        Refuse(name, "the picture is " + SizeText(s) + ", " + MiB(bytes) + " once decoded; at most " +
+                         MiB(MaxDecodedFrameBytes));
+}
+
 void CheckNotEmpty(const TPictureSize& s, const std::string& name) {
     if (s.Width == 0 || s.Height == 0) Refuse(name, "the picture's header gives a size of " + SizeText(s));
 }
 
-TBitmap Decode(TPictureFormat format, const TBytes& bytes, const std::string& name) {
+TBitmap Decode(TPictureFormat format, TBytes&& bytes, const std::string& name, std::int32_t atLeast) {
     switch (format) {
         case TPictureFormat::Bmp:
             if (const auto size = BmpSize(bytes)) CheckSize(*size, name);
             return DecodeBmp(bytes.data(), bytes.size(), name);
         case TPictureFormat::Png:
         case TPictureFormat::Jpeg: {
-            const TPictureSize size = format == TPictureFormat::Png ? PngSize(bytes, name) : JpegSize(bytes, name);
+            TPictureSize size = format == TPictureFormat::Png ? PngSize(bytes, name) : JpegSize(bytes, name);
+            if (format == TPictureFormat::Png) size.FrameBits = PngFrameBits(bytes);
             CheckSize(size, name);
             CheckNotEmpty(size, name);
-            return native::DecodePicture(bytes, name);
+            CheckFrame(size, name);
+            const std::int32_t factor = ReductionFactor(std::int32_t(size.Width), std::int32_t(size.Height), atLeast);
+            return native::DecodePicture(std::move(bytes), name, format, factor);
         }
     }
     Refuse(name, "not a picture this program reads");
@@ -122,14 +153,14 @@ TBitmap Decode(TPictureFormat format, const TBytes& bytes, const std::string& na
 
 }  // namespace
 
-TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format) {
-    const TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
+TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format, std::int32_t AtLeast) {
+    TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
     if (bytes.empty()) Refuse(FileName, "the file is empty");
     const auto format = FormatOf(bytes);
     if (!format) Refuse(FileName, "not a picture this program reads (BMP, PNG or JPEG)");
     if (Format) *Format = *format;
     try {
-        return Decode(*format, bytes, FileName);
+        return Decode(*format, std::move(bytes), FileName, AtLeast);
     } catch (const std::bad_alloc&) {
         Refuse(FileName, "not enough memory to decode the picture");
     }
@@ -137,12 +168,152 @@ TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format) {
 
 TBitmap LoadBitmapFile(const std::string& FileName) {
     try {
-        const TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
+        TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
         if (!StartsWith(bytes, {'B', 'M'})) Refuse(FileName, "not a bitmap (BMP) file");
-        return Decode(TPictureFormat::Bmp, bytes, FileName);
+        return Decode(TPictureFormat::Bmp, std::move(bytes), FileName, 0);
     } catch (const EFileTooLarge& e) {
         throw EInvalidGraphic(e.what());
     } catch (const std::bad_alloc&) {
         throw EInvalidGraphic("Not enough memory for \"" + FileName + "\"");
     }
 }
+
+std::int32_t ReductionFactor(std::int32_t Width, std::int32_t Height, std::int32_t AtLeast) {
+    if (AtLeast <= 0) return 1;
+    return std::clamp(std::max(Width, Height) / AtLeast, 1, 256);
+}
+
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    static const auto table = [] {
+        std::vector<std::uint32_t> t(256);
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+const std::string Damaged = "the picture is damaged or incomplete: ";
+
+std::optional<std::string> PngDamage(const TBytes& b) {
+    std::size_t at = 8;
+    bool pixels = false;
+    while (true) {
+        if (at + 12 > b.size())
+            return Damaged + "the file ends at byte " + std::to_string(b.size()) + ", before the picture does";
+        const std::uint64_t length = BigEndian(b, at, 4);
+        const std::string type(reinterpret_cast<const char*>(b.data()) + at + 4, 4);
+        if (length > b.size() - at - 12)
+            return Damaged + "the file ends at byte " + std::to_string(b.size()) + ", inside its " + type +
+                   " chunk of byte " + std::to_string(at);
+        if (Crc32(b.data() + at + 4, std::size_t(length) + 4) != BigEndian(b, at + 8 + std::size_t(length), 4))
+            return Damaged + "its " + type + " chunk at byte " + std::to_string(at) +
+                   " is damaged (its checksum is wrong)";
+        if (type == "IDAT") pixels = true;
+        if (type == "IEND") return pixels ? std::nullopt : std::optional<std::string>(Damaged + "it holds no pixels");
+        at += 12 + std::size_t(length);
+    }
+}
+
+// Walks the segments and the coded data after each scan header up to the end-of-image marker.
+std::optional<std::string> JpegDamage(const TBytes& b) {
+    const std::string cut = Damaged + "the file ends at byte " + std::to_string(b.size()) + ", before the picture does";
+    std::size_t at = 2;
+    while (true) {
+        if (at + 2 > b.size()) return cut;
+        if (b[at] != 0xFF) return Damaged + "there is no marker at byte " + std::to_string(at);
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) return std::nullopt;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (at + 4 > b.size()) return cut;
+        const std::size_t length = BigEndian(b, at + 2, 2);
+        if (length < 2 || at + 2 + length > b.size()) return cut;
+        at += 2 + length;
+        if (marker != 0xDA) continue;
+        // Coded data: a 0xFF in it is followed by 0 (a stuffed byte) or a restart marker.
+        while (at + 1 < b.size() && !(b[at] == 0xFF && b[at + 1] != 0 && (b[at + 1] < 0xD0 || b[at + 1] > 0xD7))) ++at;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> PictureDamage(TPictureFormat Format, const std::vector<std::uint8_t>& Bytes) {
+    switch (Format) {
+        case TPictureFormat::Png:
+            return PngDamage(Bytes);
+        case TPictureFormat::Jpeg:
+            return JpegDamage(Bytes);
+        case TPictureFormat::Bmp:
+            break;
+    }
+    return std::nullopt;
+}
+
+TPictureReducer::TPictureReducer(std::int32_t Width, std::int32_t Height, std::int32_t Factor, bool Alpha)
+    : FWidth(Width), FHeight(Height), FFactor(std::clamp(Factor, 1, 256)), FAlpha(Alpha) {
+    FOut.Width = (Width + FFactor - 1) / FFactor;
+    FOut.Height = (Height + FFactor - 1) / FFactor;
+    FOut.Pixels.reserve(std::size_t(FOut.Width) * std::size_t(FOut.Height));
+    if (Alpha) FOut.Alpha.reserve(FOut.Pixels.capacity());
+    FSums.assign(std::size_t(FOut.Width) * Sums, 0);
+}
+
+void TPictureReducer::AddRow(const std::uint32_t* Argb) {
+    if (FRow >= FHeight) return;
+    // Block by block, in 32 bits: with at most 256 x 256 pixels a block no sum overflows.
+    std::uint32_t* s = FSums.data();
+    for (std::int32_t x = 0; x < FWidth; x += FFactor, s += Sums) {
+        const std::int32_t end = std::min(FWidth, x + FFactor);
+        std::uint32_t ab = 0, ag = 0, ar = 0, aa = 0, b = 0, g = 0, r = 0;
+        for (std::int32_t i = x; i < end; ++i) {
+            const std::uint32_t p = Argb[i];
+            const std::uint32_t a = FAlpha ? p >> 24 : 255, pb = p & 0xFF, pg = p >> 8 & 0xFF, pr = p >> 16 & 0xFF;
+            ab += a * pb;
+            ag += a * pg;
+            ar += a * pr;
+            aa += a;
+            b += pb;
+            g += pg;
+            r += pr;
+        }
+        s[0] += ab;
+        s[1] += ag;
+        s[2] += ar;
+        s[3] += aa;
+        s[4] += b;
+        s[5] += g;
+        s[6] += r;
+    }
+    ++FRow;
+    if (++FRowsInBand == FFactor || FRow == FHeight) Flush();
+}
+
+void TPictureReducer::Flush() {
+    for (std::size_t i = 0; i < std::size_t(FOut.Width); ++i) {
+        std::uint32_t* s = &FSums[i * Sums];
+        const std::uint32_t n =
+            std::uint32_t(std::min(FFactor, FWidth - std::int32_t(i) * FFactor)) * std::uint32_t(FRowsInBand);
+        // A block all clear keeps the plain average of its colours.
+        const auto channel = [&](int c) { return s[3] ? (s[c] + s[3] / 2) / s[3] : (s[4 + c] + n / 2) / n; };
+        FOut.Pixels.push_back(std::uint32_t(channel(2) << 16 | channel(1) << 8 | channel(0)));
+        if (FAlpha) FOut.Alpha.push_back(std::uint8_t((s[3] + n / 2) / n));
+        std::fill(s, s + Sums, 0u);
+    }
+    FRowsInBand = 0;
+}
+
+TBitmap TPictureReducer::Take() { return std::move(FOut); }

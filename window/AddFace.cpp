@@ -9,6 +9,7 @@
 #include "newface/FacePicture.h"
 #include "newface/FacePreview.h"
 #include "newface/NewFaceForm.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
@@ -142,7 +143,9 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
         });
         NewFaceForm1->UniqueName = [&](const std::string& name) { return UniqueFaceName(name, taken); };
         try {
-            NewFaceForm1->Prepare(LoadPictureFile(FileName), FileName, Stem(FileName));
+            const TBusyCursor busy;  // gone before a message or the window waits for the user
+            // Big pictures come reduced, still with resolution to spare for the scaling down to MaxFaceSide.
+            NewFaceForm1->Prepare(LoadPictureFile(FileName, nullptr, 4 * MaxFaceSide), FileName, Stem(FileName));
         } catch (const Exception& e) {
             ShowMessage(e.Message());
             return false;

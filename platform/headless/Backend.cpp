@@ -36,6 +36,8 @@ TPoint CursorPos() {
     return M().cursor;
 }
 
+void ShowBusyCursor(bool busy) { Record(busy ? "cursor busy" : "cursor normal"); }
+
 std::vector<std::uint8_t> LoadResourceBytes(const std::string& name) {
     const unsigned char* data = nullptr;
     std::size_t size = 0;

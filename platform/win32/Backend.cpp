@@ -213,6 +213,15 @@ TPoint CursorPos() {
     return {p.x, p.y};
 }
 
+// The work runs without the message loop, so no WM_SETCURSOR puts the class's arrow back meanwhile.
+void ShowBusyCursor(bool busy) {
+    static HCURSOR before = nullptr;
+    if (busy)
+        before = ::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    else
+        ::SetCursor(before ? before : ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+}
+
 std::vector<std::uint8_t> LoadResourceBytes(const std::string& name) {
     const HRSRC info = ::FindResourceA(nullptr, name.c_str(), RT_RCDATA);
     const HGLOBAL data = info ? ::LoadResource(nullptr, info) : nullptr;

@@ -1,5 +1,7 @@
 #include "platform/win32/Win.h"
 
+#include <wincodec.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Picture.h"
+#include "platform/win32/Handles.h"
 #include "tests/win32/TempFolder.h"
 
 namespace {
@@ -118,16 +121,90 @@ TEST_F(PictureTest, APngWithoutAlphaHasNone) {
     EXPECT_TRUE(bmp.Alpha.empty());
 }
 
-TEST_F(PictureTest, ABrokenPngIsRefusedWithTheSystemsWordAndTheFileName) {
-    std::string png = Png(3, 2, Argb, true);
-    png.resize(png.size() - 30);  // the pixel data ends early
-    folder.Write("cut.png", png);
-    try {
-        LoadPictureFile(folder / "cut.png");
-        ADD_FAILURE() << "a cut PNG decoded";
-    } catch (const EInvalidGraphic& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(folder / "cut.png" + ": can't ", 0), 0u) << e.what();
+// What the system's encoder makes of a picture: the decoders' own kind of file, made here.
+std::string EncodedJpeg(std::uint32_t width, std::uint32_t height) {
+    TComPtr<IWICImagingFactory> factory;
+    EXPECT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                             IID_IWICImagingFactory, factory.Out())));
+    IStream* stream = nullptr;
+    EXPECT_TRUE(SUCCEEDED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)));
+    TComPtr<IWICBitmapEncoder> encoder;
+    factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, reinterpret_cast<IWICBitmapEncoder**>(encoder.Out()));
+    encoder->Initialize(stream, WICBitmapEncoderNoCache);
+    TComPtr<IWICBitmapFrameEncode> frame;
+    encoder->CreateNewFrame(reinterpret_cast<IWICBitmapFrameEncode**>(frame.Out()), nullptr);
+    frame->Initialize(nullptr);
+    frame->SetSize(width, height);
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    frame->SetPixelFormat(&format);
+    std::vector<BYTE> rows(std::size_t(width) * height * 3);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = BYTE(i * 7 / 3);
+    frame->WritePixels(height, width * 3, UINT(rows.size()), rows.data());
+    frame->Commit();
+    encoder->Commit();
+    HGLOBAL memory = nullptr;
+    ::GetHGlobalFromStream(stream, &memory);
+    STATSTG stat{};
+    stream->Stat(&stat, STATFLAG_NONAME);
+    const char* bytes = static_cast<const char*>(::GlobalLock(memory));
+    std::string jpeg(bytes, std::size_t(stat.cbSize.QuadPart));
+    ::GlobalUnlock(memory);
+    stream->Release();
+    return jpeg;
+}
+
+// Refused in words naming the file, never with the system's numbers, however the file is hurt.
+TEST_F(PictureTest, DamagedPicturesAreRefusedInWords) {
+    std::vector<std::uint32_t> pixels(64 * 64);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+    const std::string png = Png(64, 64, pixels, true), jpeg = EncodedJpeg(64, 48);
+    ASSERT_GT(jpeg.size(), 200u);
+    std::string flipped = png;
+    flipped[png.size() / 2] ^= 0x10;
+    struct TCase {
+        const char* file;
+        std::string bytes, reason;
+    };
+    const std::vector<TCase> cases = {
+        {"cut.png", png.substr(0, png.size() - 30), "the file ends at byte " + std::to_string(png.size() - 30)},
+        {"endless.png", png.substr(0, png.size() - 12), "the file ends at byte " + std::to_string(png.size() - 12)},
+        {"flipped.png", flipped, "its IDAT chunk at byte 33 is damaged (its checksum is wrong)"},
+        {"cut.jpg", jpeg.substr(0, jpeg.size() * 2 / 3),
+         "the file ends at byte " + std::to_string(jpeg.size() * 2 / 3)},
+        // The header is whole, the decoder can't make sense of it.
+        {"nonsense.png", Png(3, 2, Argb, true).replace(24, 2, "\x07\x09"), "the picture is damaged or incomplete"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        folder.Write(c.file, c.bytes);
+        try {
+            LoadPictureFile(folder / c.file);
+            ADD_FAILURE() << "decoded";
+        } catch (const EInvalidGraphic& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(folder / c.file + ": the picture is damaged or incomplete", 0), 0u) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_EQ(message.find("0x"), std::string::npos) << message;
+        }
     }
+    folder.Write("whole.jpg", jpeg);
+    EXPECT_EQ(LoadPictureFile(folder / "whole.jpg").Width, 64);
+}
+
+// Read a band of rows at a time into the averages of 2 x 2 blocks: the same as the headless twin.
+TEST_F(PictureTest, ABigPictureIsReadReduced) {
+    const std::uint32_t width = 2600, height = 130;
+    std::vector<std::uint32_t> pixels(width * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) pixels[y * width + x] = x % 2 ? 0xFFC8C8C8 : (y % 2 ? 0 : 0xFF646464);
+    folder.Write("big.png", Png(width, height, pixels, true));
+    const TBitmap bmp = LoadPictureFile(folder / "big.png", nullptr, 1280);
+    ASSERT_EQ(bmp.Width, 1300);
+    ASSERT_EQ(bmp.Height, 65);
+    EXPECT_EQ(bmp.Pixel(0, 0), 0xA7A7A7u);  // 100 once, 200 twice: the clear pixel adds no colour
+    EXPECT_EQ(bmp.Alpha[0], 191);
+    EXPECT_EQ(bmp.Pixel(1299, 64), 0xA7A7A7u);
+    EXPECT_EQ(LoadPictureFile(folder / "big.png").Width, 2600);
 }
 
 }  // namespace
