@@ -187,9 +187,11 @@ TEST_F(UpgradeFolderTest, AFreshFolderGetsTheShippedSetAndAMissingPictureIsNamed
     folder.Write("fresh/glimsy.ini", "[Settings]\nNames=Oval,Cat\n[Cat]\n");
     DeleteFile(Path("fresh") + "/faces/1.bmp");
     const TUpgradePlan p = UpgradeFolder(Path("fresh"), Path("new"));
-    ASSERT_EQ(p.Notes.size(), 1u);
+    // faces/2.bmp, which the new catalogue names no more, is set aside rather than overwritten.
+    ASSERT_EQ(p.Notes.size(), 2u);
     EXPECT_NE(p.Notes[0].find(JoinPath("faces", "1.bmp")), std::string::npos) << p.Notes[0];
     EXPECT_NE(p.Notes[0].find("\"Cat\""), std::string::npos) << p.Notes[0];
+    EXPECT_EQ(folder.Read("fresh/unused face 2.bmp"), "tall");
     EXPECT_EQ(Value(folder.Read("fresh/glimsy.ini"), "Settings", "Names"), "Wide,Oval,Tall,Cat");
 }
 
