@@ -253,12 +253,6 @@ std::string Before(const std::string& folder, std::int32_t n) { return Picture(f
 std::string JournalPath(const std::string& folder) { return JoinPath(JoinPath(folder, "faces"), "upgrading.ini"); }
 const std::string JournalSection = "Upgrade";
 
-std::string Checksum(const std::string& text) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return std::to_string(text.size()) + ":" + std::to_string(h);
-}
-
 std::string NumberList(const std::vector<std::int32_t>& numbers) {
     std::string s;
     for (const std::int32_t n : numbers) s += (s.empty() ? "" : ",") + std::to_string(n);
@@ -273,17 +267,18 @@ std::vector<std::int32_t> ParseNumbers(const std::string& list) {
 }
 
 // What the upgrade is about to change among the pictures, written before it renames any: the
-// numbers it changes, those of them that had no picture, and the settings file it will write.
+// numbers it changes, those of them that had no picture, and the catalogue before and after.
 struct TJournal {
     std::int32_t OldCount = 0;
     std::vector<std::int32_t> Numbers, Empty;
-    std::string Settings;  // the checksum of the new settings file
+    std::string Before, After;
 };
 
 void WriteJournal(const std::string& folder, const TJournal& j) {
     ReplaceFileContents(JournalPath(folder), "[" + JournalSection + "]\r\nOldCount=" + std::to_string(j.OldCount) +
-                                                 "\r\nNumbers=" + NumberList(j.Numbers) + "\r\nEmpty=" +
-                                                 NumberList(j.Empty) + "\r\nSettings=" + j.Settings + "\r\n");
+                                                 "\r\nNumbers=" + NumberList(j.Numbers) +
+                                                 "\r\nEmpty=" + NumberList(j.Empty) + "\r\nBefore=" + j.Before +
+                                                 "\r\nAfter=" + j.After + "\r\n");
 }
 
 std::string RenameFailure(const std::string& from, const std::string& to) {
@@ -346,9 +341,14 @@ void FinishEarlierUpgrade(const std::string& folder, std::vector<std::string>& n
     j.OldCount = IniText::ParseInteger(value("OldCount")).value_or(0);
     j.Numbers = ParseNumbers(value("Numbers"));
     j.Empty = ParseNumbers(value("Empty"));
-    j.Settings = value("Settings");
     const std::string settings = JoinPath(folder, "glimsy.ini");
-    const bool committed = FileExists(settings) && !j.Settings.empty() && Checksum(ReadText(settings)) == j.Settings;
+    j.Before = value("Before");
+    j.After = value("After");
+    // The catalogue says which file is in place, even after the program saved it again. When it
+    // stays the same, the old pictures come back and this upgrade puts the new ones in again.
+    TIniFile file(settings);
+    const bool committed = j.Before != j.After && file.ReadString(SettingsSection, "Names", "") == j.After &&
+                           file.State() == TIniFileState::Read;
     Settle(folder, j, committed, notes);
 }
 
@@ -381,7 +381,8 @@ void ApplyPlan(const std::string& folder, const std::string& shipped, TUpgradePl
     const std::int32_t count = std::int32_t(plan.Names.size());
     TJournal j;
     j.OldCount = plan.OldCount;
-    j.Settings = Checksum(text);
+    j.Before = TIniFile(JoinPath(folder, "glimsy.ini")).ReadString(SettingsSection, "Names", "");
+    j.After = IniText::Find(WithoutMark(text), SettingsSection, "Names").value_or("");
     std::vector<std::int32_t> staged;
     try {
         for (std::int32_t n = 0; n < std::max(count, plan.OldCount); ++n) {

@@ -152,24 +152,46 @@ TEST_F(UpgradeSafetyTest, AFailureAtAnyStepLeavesTheOldFolderAsItWas) {
 }
 
 // Killed at any step, the next upgrade completes or undoes what was begun before its own merge;
-// the end is that of an upgrade never killed, and nothing of the user's is lost.
+// the end is that of an upgrade never killed, and nothing of the user's is lost, whether the
+// catalogue changes or stays the same.
 TEST(UpgradeKilled, AKillAtAnyStepIsSettledByTheNextUpgrade) {
-    for (int step = 1;; ++step) {
-        Headless::Reset();
-        Headless::TTempFolder f;
-        Install(f);
-        Headless::KillAtFileStep(step);
-        bool killed = false;
-        try {
+    const struct {
+        std::string what, installed;
+        std::map<std::string, std::string> pictures, upgraded;
+        std::string names;
+    } cases[] = {
+        {"the user's faces renumbered", Installed, InstalledPictures, Upgraded, "Wide,Oval,Tall,Cat,Dog,Bird,Fox"},
+        {"the shipped set again, new pictures",
+         Shipped,
+         {{"0.bmp", "old wide"}, {"1.bmp", "old oval"}, {"2.bmp", "old tall"}},
+         {{"faces/0.bmp", "wide"}, {"faces/1.bmp", "oval"}, {"faces/2.bmp", "tall"}},
+         "Wide,Oval,Tall"},
+    };
+    for (const auto& c : cases) {
+        for (int step = 1;; ++step) {
+            Headless::Reset();
+            Headless::TTempFolder f;
+            Install(f);
+            f.Write("old/glimsy.ini", c.installed);
+            for (const auto& [name, bytes] : InstalledPictures) {
+                const std::string path = f.Path() + (name.starts_with("unused") ? "/old/" : "/old/faces/") + name;
+                if (!c.pictures.contains(name)) fs::remove(path);
+            }
+            for (const auto& [name, bytes] : c.pictures)
+                f.Write(name.starts_with("unused") ? "old/" + name : "old/faces/" + name, bytes);
+            Headless::KillAtFileStep(step);
+            bool killed = false;
+            try {
+                UpgradeFolder(f.Path() + "/old", f.Path() + "/new");
+            } catch (const Headless::TKilled&) {
+                killed = true;
+            }
+            Headless::KillAtFileStep(0);
+            if (!killed) break;
             UpgradeFolder(f.Path() + "/old", f.Path() + "/new");
-        } catch (const Headless::TKilled&) {
-            killed = true;
+            EXPECT_EQ(Files(f), c.upgraded) << c.what << ": killed at step " << step;
+            EXPECT_EQ(Names(f), c.names) << c.what << ": killed at step " << step;
         }
-        Headless::KillAtFileStep(0);
-        if (!killed) break;
-        UpgradeFolder(f.Path() + "/old", f.Path() + "/new");
-        EXPECT_EQ(Names(f), "Wide,Oval,Tall,Cat,Dog,Bird,Fox") << "killed at step " << step;
-        EXPECT_EQ(Files(f), Upgraded) << "killed at step " << step;
     }
 }
 
