@@ -255,7 +255,10 @@ const std::string JournalSection = "Upgrade";
 
 std::string NumberList(const std::vector<std::int32_t>& numbers) {
     std::string s;
-    for (const std::int32_t n : numbers) s += (s.empty() ? "" : ",") + std::to_string(n);
+    for (const std::int32_t n : numbers) {
+        if (!s.empty()) s += ',';
+        s += std::to_string(n);
+    }
     return s;
 }
 
