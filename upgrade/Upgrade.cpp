@@ -127,19 +127,32 @@ struct TMerge {
     bool Added(const std::string& name) const {
         return Trim(IniText::Find(Installed, Trim(name), "Added").value_or("")) == "1";
     }
-    // A section of the old file that stays: the user's faces and whatever the new set does not ship.
+    // A name the new file describes: a face of the user's under it would read the new section.
+    bool Described(const std::string& name) const {
+        if (Shipped(name)) return true;
+        for (const TSection& s : New.Sections)
+            if (!SameName(s.Name, SettingsSection) && SameName(s.Name, name)) return true;
+        return false;
+    }
+    bool UsersFace(const std::string& name) const {
+        for (const TUserFace& u : User)
+            if (SameName(OldNames[std::size_t(u.Old)], name)) return true;
+        return false;
+    }
+    // A section of the old file that stays: the user's faces and whatever the new file does not
+    // bring (a second copy of one it brings would never be read, and would grow at each upgrade).
     bool Kept(const std::string& name) const {
-        return !SameName(name, SettingsSection) && (!Shipped(name) || Added(name));
+        return !SameName(name, SettingsSection) && (UsersFace(name) || !Described(name));
     }
     bool Taken(const std::string& name) const {
-        if (Shipped(name)) return true;
+        if (Described(name)) return true;
         for (const TUserFace& u : User)
             if (SameName(u.Name, name)) return true;
         return false;
     }
-    // The user's face under a name the new set does not ship.
+    // The user's face under a name the new file does not describe.
     std::string FreeName(const std::string& name) const {
-        if (!Shipped(name)) return name;
+        if (!Described(name)) return name;
         for (int n = 2;; ++n) {
             std::string candidate = Trim(name);
             const std::string number = std::to_string(n);

@@ -113,6 +113,20 @@ TEST(UpgradeMerge, AnAddedFaceNamedLikeANewShippedOneIsRenamed) {
     EXPECT_NE(p.Notes[0].find("\"Wide 2\""), std::string::npos);
 }
 
+// A section the new file brings besides its faces: the user's face of that name is renamed
+// rather than read from it, and an old copy of it is not kept a second time.
+TEST(UpgradeMerge, SectionsTheNewFileBringsAreItsOwn) {
+    const std::string shipped = After + "\r\n[Extra]\r\nSep=1\r\n";
+    const std::string installed = "[Settings]\nNames=Oval,Extra\n[Oval]\n[Extra]\nSep=77\n[Notes]\nwho=me\n";
+    const TUpgradePlan p = MergeSettings(installed, shipped);
+    EXPECT_EQ(p.Names, (std::vector<std::string>{"Wide", "Oval", "Tall", "Extra 2"}));
+    EXPECT_EQ(Value(p.Text, "Extra 2", "Sep"), "77");
+    EXPECT_EQ(Value(p.Text, "Notes", "who"), "me");
+    const TUpgradePlan again = MergeSettings(p.Text, shipped);
+    EXPECT_EQ(again.Text, p.Text) << "a second upgrade adds nothing";
+    EXPECT_EQ(MergeSettings("[Settings]\nNames=Oval\n[Extra]\nSep=2\n", shipped).Text.find("Sep=2"), std::string::npos);
+}
+
 TEST(UpgradeMerge, AUtf8MarkIsSkippedAndKept) {
     const std::string mark = "\xEF\xBB\xBF";
     const TUpgradePlan p =
