@@ -390,8 +390,9 @@ std::vector<std::string> Sources(const TUpgradePlan& plan, const std::string& in
 
 // The pictures of the merged catalogue and the settings file, put in place so that a failure
 // at any step leaves the old ones, and a kill leaves what the next upgrade completes or undoes:
-// every new picture is first copied beside its place, then the old ones are renamed away and
-// the new ones in, then the settings file is replaced, and only then are the old pictures let go.
+// under a journal, every new picture is first copied beside its place, then the old ones are
+// renamed away and the new ones in, then the settings file is replaced, and only then are the
+// old pictures let go.
 void ApplyPlan(const std::string& folder, const std::string& shipped, TUpgradePlan& plan, const std::string& text) {
     const std::vector<std::string> from = Sources(plan, folder, shipped, plan.Notes);
     const std::int32_t count = std::int32_t(plan.Names.size());
@@ -399,25 +400,18 @@ void ApplyPlan(const std::string& folder, const std::string& shipped, TUpgradePl
     j.OldCount = plan.OldCount;
     j.Before = TIniFile(JoinPath(folder, "glimsy.ini")).ReadString(SettingsSection, "Names", "");
     j.After = IniText::Find(WithoutMark(text), SettingsSection, "Names").value_or("");
-    std::vector<std::int32_t> staged;
-    try {
-        for (std::int32_t n = 0; n < std::max(count, plan.OldCount); ++n) {
-            const std::string& source = n < count ? from[std::size_t(n)] : std::string();
-            if (source == Picture(folder, n)) continue;  // the user's picture keeps its number
-            const bool exists = FileExists(Picture(folder, n));
-            if (source.empty() && !exists) continue;
-            j.Numbers.push_back(n);
-            if (!exists) j.Empty.push_back(n);
-            if (source.empty()) continue;
-            CopyPicture(source, Staged(folder, n));
-            staged.push_back(n);
-        }
-        WriteJournal(folder, j);
-    } catch (const std::exception&) {
-        for (const std::int32_t n : staged) DeleteFile(Staged(folder, n));
-        throw;
+    for (std::int32_t n = 0; n < std::max(count, plan.OldCount); ++n) {
+        const std::string& source = n < count ? from[std::size_t(n)] : std::string();
+        if (source == Picture(folder, n)) continue;  // the user's picture keeps its number
+        const bool exists = FileExists(Picture(folder, n));
+        if (source.empty() && !exists) continue;
+        j.Numbers.push_back(n);
+        if (!exists) j.Empty.push_back(n);
     }
+    WriteJournal(folder, j);
     try {
+        for (const std::int32_t n : j.Numbers)
+            if (n < count && !from[std::size_t(n)].empty()) CopyPicture(from[std::size_t(n)], Staged(folder, n));
         for (const std::int32_t n : j.Numbers) {
             const std::string picture = Picture(folder, n), before = Before(folder, n), stage = Staged(folder, n);
             if (FileExists(picture) && !RenameFile(picture, before)) throw Exception(RenameFailure(picture, before));
