@@ -282,7 +282,7 @@ std::vector<std::int32_t> ParseNumbers(const std::string& list) {
     return numbers;
 }
 
-// What the upgrade is about to change among the pictures, written before it renames any: the
+// What the upgrade is about to change among the pictures, written before it copies any: the
 // numbers it changes, those of them that had no picture, and the catalogue before and after.
 struct TJournal {
     std::int32_t OldCount = 0;
@@ -308,7 +308,7 @@ std::string SetAside(const std::string& folder, const std::string& from, std::in
     for (int k = 1;; ++k) {
         const std::string aside = stem + (k > 1 ? " (" + std::to_string(k) + ")" : "") + ".bmp";
         if (FileExists(aside)) continue;
-        if (!RenameFile(from, aside)) throw Exception("Can't move " + from + " aside: " + RenameFailure(from, aside));
+        if (!RenameFile(from, aside)) throw Exception(RenameFailure(from, aside));
         return aside;
     }
 }
