@@ -103,6 +103,9 @@ private:
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string s;
     for (std::size_t i = 0; i < names.size(); ++i) s += (i ? "," : "") + names[i];
+    // The reader trims the value and ends the list at a last comma: a last name of blanks alone
+    // would be lost, and its face and picture with it.
+    if (!names.empty() && Trim(names.back()).empty()) s += ',';
     return s;
 }
 

@@ -101,7 +101,10 @@ void CheckUpgraded(const TUpgradePlan& plan, const TOld& old, const std::vector<
     TIniFile ini(settings);
     fuzz::Check(ini.State() == TIniFileState::Read, "the program reads the merged settings file");
     const std::vector<std::string> names = NamesIn(settings);
-    fuzz::Check(names == plan.Names, "the program reads the catalogue the merge made");
+    // Blanks around the whole list are the reader's to trim; a name is compared as sections are.
+    bool same = names.size() == plan.Names.size();
+    for (std::size_t i = 0; same && i < names.size(); ++i) same = IniText::SameName(names[i], plan.Names[i]);
+    fuzz::Check(same, "the program reads the catalogue the merge made");
     fuzz::Check(names.size() == shipped.size() + old.User.size(), "no face of the user's is lost, none is made up");
     for (std::size_t n = 0; n < shipped.size(); ++n) {
         fuzz::Check(names[n] == shipped[n], "the shipped faces come first, as shipped");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/Settings.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFiles.h"
@@ -125,6 +126,15 @@ TEST(UpgradeMerge, SectionsTheNewFileBringsAreItsOwn) {
     const TUpgradePlan again = MergeSettings(p.Text, shipped);
     EXPECT_EQ(again.Text, p.Text) << "a second upgrade adds nothing";
     EXPECT_EQ(MergeSettings("[Settings]\nNames=Oval\n[Extra]\nSep=2\n", shipped).Text.find("Sep=2"), std::string::npos);
+}
+
+// A face with no name is still a face with a picture: the catalogue written reads back whole.
+TEST(UpgradeMerge, AFaceWithoutANameLastKeepsItsPlace) {
+    for (const std::string names : {"Oval,Cat,,", "Oval,Cat, ,", "Oval,,,"}) {
+        const TUpgradePlan p = MergeSettings("[Settings]\nNames=" + names + "\n", After);
+        EXPECT_EQ(SplitNames(Value(p.Text, "Settings", "Names")), p.Names) << names;
+        EXPECT_EQ(p.Names.size(), 3 + SplitNames(names).size() - 1) << names;
+    }
 }
 
 TEST(UpgradeMerge, AUtf8MarkIsSkippedAndKept) {
