@@ -104,9 +104,10 @@ std::string JoinNames(const std::vector<std::string>& names) {
     std::string s;
     for (std::size_t i = 0; i < names.size(); ++i) s += (i ? "," : "") + names[i];
     // The reader trims the value and ends the list at a last comma: a last name of blanks alone
-    // would be lost, and its face and picture with it.
-    if (!names.empty() && Trim(names.back()).empty()) s += ',';
-    return s;
+    // would be lost, and its face and picture with it. Other blanks at the end it would drop,
+    // and the writer keeps those after the old value: they would grow at each upgrade.
+    if (!names.empty() && Trim(names.back()).empty()) return s + ',';
+    return s.substr(0, s.find_last_not_of(" \t") + 1);
 }
 
 struct TUserFace {

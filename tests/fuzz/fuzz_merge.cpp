@@ -107,7 +107,7 @@ void CheckUpgraded(const TUpgradePlan& plan, const TOld& old, const std::vector<
     fuzz::Check(same, "the program reads the catalogue the merge made");
     fuzz::Check(names.size() == shipped.size() + old.User.size(), "no face of the user's is lost, none is made up");
     for (std::size_t n = 0; n < shipped.size(); ++n) {
-        fuzz::Check(names[n] == shipped[n], "the shipped faces come first, as shipped");
+        fuzz::Check(IniText::SameName(names[n], shipped[n]), "the shipped faces come first, as shipped");
         fuzz::Check(n >= Pictured || Read(fs::path(Old()) / PictureName(n)) == "new picture " + std::to_string(n),
                     "a shipped face shows the shipped picture");
     }
@@ -177,15 +177,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::Check(old.Readable, "a file the program can't read is never merged");
+    const std::string settings = Old() + "/glimsy.ini";
     CheckUpgraded(plan, old, shipped, leftOver);
 
     // A shipped set that marks its own faces Added=1 makes them the user's at the next upgrade.
     TIniFile shippedIni(New() + "/glimsy.ini");
     for (const std::string& name : shipped)
         if (Trim(shippedIni.ReadString(Trim(name), "Added", "")) == "1") return 0;
-    const auto once = Files(Old());
+    auto once = Files(Old());
+    const std::int32_t guy = TIniFile(settings).ReadInteger(SettingsSection, "Guy", -1);
     const TUpgradePlan again = UpgradeFolder(Old(), New());
     fuzz::Check(again.Names == plan.Names, "a second upgrade keeps the catalogue");
-    fuzz::Check(Files(Old()) == once, "a second upgrade changes nothing");
+    fuzz::Check(TIniFile(settings).ReadInteger(SettingsSection, "Guy", -1) == guy, "a second upgrade keeps Guy");
+    // A Guy the shipped file gave as "007" is written again as "7".
+    auto twice = Files(Old());
+    for (auto* files : {&once, &twice})
+        (*files)["glimsy.ini"] = IniText::Write((*files)["glimsy.ini"], SettingsSection, "Guy", "0");
+    fuzz::Check(twice == once, "a second upgrade changes nothing");
     return 0;
 }

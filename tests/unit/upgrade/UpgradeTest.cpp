@@ -135,6 +135,10 @@ TEST(UpgradeMerge, AFaceWithoutANameLastKeepsItsPlace) {
         EXPECT_EQ(SplitNames(Value(p.Text, "Settings", "Names")), p.Names) << names;
         EXPECT_EQ(p.Names.size(), 3 + SplitNames(names).size() - 1) << names;
     }
+    // Blanks after the last name, which the reader drops, do not pile up from one upgrade to the next.
+    const std::string shipped = "[Settings]\nNames=Wide,Oval ,\n";
+    const std::string once = MergeSettings("[Settings]\nNames=Oval\n", shipped).Text;
+    EXPECT_EQ(MergeSettings(once, shipped).Text, once);
 }
 
 TEST(UpgradeMerge, AUtf8MarkIsSkippedAndKept) {
