@@ -190,8 +190,12 @@ struct TMerge {
         if (!guy || *guy < 0 || std::size_t(*guy) >= OldNames.size()) return;
         for (std::size_t k = 0; k < User.size(); ++k)
             if (User[k].Old == *guy) Guy = std::int32_t(ShippedNames.size() + k);
+        // A shipped face keeps its number when that still names it (the list may name it twice).
+        const std::string& name = OldNames[std::size_t(*guy)];
+        if (!Guy && std::size_t(*guy) < ShippedNames.size() && SameName(ShippedNames[std::size_t(*guy)], name))
+            Guy = *guy;
         for (std::size_t j = 0; j < ShippedNames.size() && !Guy; ++j)
-            if (SameName(ShippedNames[j], OldNames[std::size_t(*guy)])) Guy = std::int32_t(j);
+            if (SameName(ShippedNames[j], name)) Guy = std::int32_t(j);
     }
 
     // The old file's sections that stay, a renamed face under its new header.

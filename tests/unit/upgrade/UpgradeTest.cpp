@@ -141,6 +141,12 @@ TEST(UpgradeMerge, AFaceWithoutANameLastKeepsItsPlace) {
     EXPECT_EQ(MergeSettings(once, shipped).Text, once);
 }
 
+TEST(UpgradeMerge, GuyOnAShippedFaceNamedTwiceKeepsItsNumber) {
+    const std::string shipped = "[Settings]\nGuy=0\nNames=Wide,Wide,Tall\n";
+    EXPECT_EQ(Value(MergeSettings("[Settings]\nGuy=1\nNames=Wide,Wide,Tall\n", shipped).Text, "Settings", "Guy"), "1");
+    EXPECT_EQ(Value(MergeSettings("[Settings]\nGuy=0\nNames=Tall,Wide\n", shipped).Text, "Settings", "Guy"), "2");
+}
+
 TEST(UpgradeMerge, AUtf8MarkIsSkippedAndKept) {
     const std::string mark = "\xEF\xBB\xBF";
     const TUpgradePlan p =
