@@ -497,8 +497,15 @@ TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Ship
         plan.Notes.insert(plan.Notes.begin(), earlier.begin(), earlier.end());
         plan.Unreadable = file.ReadFailure();
         const std::string beside = JoinPath(Installed, "shipped");
-        for (std::int32_t n = 0; n < plan.ShippedCount; ++n) CopyPicture(Picture(Shipped, n), Picture(beside, n));
-        ReplaceFileContents(JoinPath(beside, "glimsy.ini"), shippedText);
+        std::int32_t copied = 0;
+        try {
+            for (; copied < plan.ShippedCount; ++copied) CopyPicture(Picture(Shipped, copied), Picture(beside, copied));
+            ReplaceFileContents(JoinPath(beside, "glimsy.ini"), shippedText);
+        } catch (const std::exception&) {
+            // Half a shipped set beside the user's would only be in the way.
+            for (std::int32_t n = 0; n < copied; ++n) DeleteFile(Picture(beside, n));
+            throw;
+        }
         return plan;
     }
     const bool fresh = file.State() == TIniFileState::Missing;

@@ -295,6 +295,16 @@ TEST_F(UpgradeFolderTest, AnUnreadableSettingsFileIsLeftAsItIs) {
     EXPECT_EQ(folder.Read("old/shipped/glimsy.ini"), After);
     EXPECT_EQ(Picture("old/shipped", 2), "tall");
 
+    // A shipped set that can't be copied whole leaves none of it there.
+    DeleteFile(Path("old") + "/shipped/glimsy.ini");
+    for (int n = 0; n < 3; ++n) DeleteFile(Path("old") + "/shipped/faces/" + std::to_string(n) + ".bmp");
+    DeleteFile(Path("new") + "/faces/2.bmp");
+    EXPECT_THROW(UpgradeFolder(Path("old"), Path("new")), EFOpenError);
+    EXPECT_FALSE(FileExists(Path("old") + "/shipped/faces/0.bmp"));
+    EXPECT_FALSE(FileExists(Path("old") + "/shipped/glimsy.ini"));
+    EXPECT_EQ(folder.Read("old/glimsy.ini"), utf16);
+    Pictures("new", {"wide", "oval", "tall"});
+
     // The uninstall cannot tell the user's faces in it: none are counted, none made up.
     folder.Write("kept/faces/.keep", "x");
     EXPECT_EQ(CountUserFacesIn(Path("old"), Path("new")), std::nullopt);
