@@ -249,7 +249,9 @@ TEST_F(UpgradeFolderTest, AFaceWithoutAPictureKeepsNone) {
     for (const auto& c : cases) {
         Headless::TTempFolder f;
         f.Write("new/glimsy.ini", After);
-        for (int n = 0; n < 3; ++n) f.Write("new/faces/" + std::to_string(n) + ".bmp", c.expected[std::size_t(n)]);
+        // Appended, not added: GCC 12 sees an overlap in "..." + std::to_string(n) here (-Wrestrict).
+        for (int n = 0; n < 3; ++n)
+            f.Write(std::string("new/faces/").append(std::to_string(n)).append(".bmp"), c.expected[std::size_t(n)]);
         f.Write("old/glimsy.ini", "[Settings]\nNames=" + c.names + "\n");
         for (std::size_t n = 0; n < c.old.size(); ++n)
             if (!c.old[n].empty()) f.Write("old/faces/" + std::to_string(n) + ".bmp", c.old[n]);
