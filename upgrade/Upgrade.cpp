@@ -103,7 +103,11 @@ private:
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string s;
     for (std::size_t i = 0; i < names.size(); ++i) s += (i ? "," : "") + names[i];
-    return s;
+    // The reader trims the value and ends the list at a last comma: a last name of blanks alone
+    // would be lost, and its face and picture with it. Other blanks at the end it would drop,
+    // and the writer keeps those after the old value: they would grow at each upgrade.
+    if (!names.empty() && Trim(names.back()).empty()) return s + ',';
+    return s.substr(0, s.find_last_not_of(" \t") + 1);
 }
 
 struct TUserFace {
@@ -127,19 +131,32 @@ struct TMerge {
     bool Added(const std::string& name) const {
         return Trim(IniText::Find(Installed, Trim(name), "Added").value_or("")) == "1";
     }
-    // A section of the old file that stays: the user's faces and whatever the new set does not ship.
+    // A name the new file describes: a face of the user's under it would read the new section.
+    bool Described(const std::string& name) const {
+        if (Shipped(name)) return true;
+        for (const TSection& s : New.Sections)
+            if (!SameName(s.Name, SettingsSection) && SameName(s.Name, name)) return true;
+        return false;
+    }
+    bool UsersFace(const std::string& name) const {
+        for (const TUserFace& u : User)
+            if (SameName(OldNames[std::size_t(u.Old)], name)) return true;
+        return false;
+    }
+    // A section of the old file that stays: the user's faces and whatever the new file does not
+    // bring (a second copy of one it brings would never be read, and would grow at each upgrade).
     bool Kept(const std::string& name) const {
-        return !SameName(name, SettingsSection) && (!Shipped(name) || Added(name));
+        return !SameName(name, SettingsSection) && (UsersFace(name) || !Described(name));
     }
     bool Taken(const std::string& name) const {
-        if (Shipped(name)) return true;
+        if (Described(name)) return true;
         for (const TUserFace& u : User)
             if (SameName(u.Name, name)) return true;
         return false;
     }
-    // The user's face under a name the new set does not ship.
+    // The user's face under a name the new file does not describe.
     std::string FreeName(const std::string& name) const {
-        if (!Shipped(name)) return name;
+        if (!Described(name)) return name;
         for (int n = 2;; ++n) {
             std::string candidate = Trim(name);
             const std::string number = std::to_string(n);
@@ -173,8 +190,12 @@ struct TMerge {
         if (!guy || *guy < 0 || std::size_t(*guy) >= OldNames.size()) return;
         for (std::size_t k = 0; k < User.size(); ++k)
             if (User[k].Old == *guy) Guy = std::int32_t(ShippedNames.size() + k);
+        // A shipped face keeps its number when that still names it (the list may name it twice).
+        const std::string& name = OldNames[std::size_t(*guy)];
+        if (!Guy && std::size_t(*guy) < ShippedNames.size() && SameName(ShippedNames[std::size_t(*guy)], name))
+            Guy = *guy;
         for (std::size_t j = 0; j < ShippedNames.size() && !Guy; ++j)
-            if (SameName(ShippedNames[j], OldNames[std::size_t(*guy)])) Guy = std::int32_t(j);
+            if (SameName(ShippedNames[j], name)) Guy = std::int32_t(j);
     }
 
     // The old file's sections that stay, a renamed face under its new header.
@@ -238,36 +259,188 @@ std::string ReadText(const std::string& name) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-void Copy(const std::vector<std::uint8_t>& bytes, const std::string& to) {
-    ReplaceFileContents(to, std::string(bytes.begin(), bytes.end()));
-}
-
-// The user's pictures, read before anything is written: their new numbers may be old ones.
-std::vector<std::vector<std::uint8_t>> ReadUserPictures(const std::string& folder, TUpgradePlan& plan) {
-    std::vector<std::vector<std::uint8_t>> pictures;
-    for (const TPictureMove& move : plan.Pictures) {
-        const std::string name = Picture(folder, move.From);
-        try {
-            pictures.push_back(ReadFileBytes(name));
-        } catch (const EFOpenError&) {
-            if (FileExists(name)) throw;
-            plan.Notes.push_back("The picture " + name + " of your face \"" + plan.Names[std::size_t(move.To)] +
-                                 "\" was missing; the face has none.");
-            pictures.emplace_back();
-        }
+// One picture in memory at a time, however many the upgrade moves.
+void CopyPicture(const std::string& from, const std::string& to) {
+    std::string bytes;
+    {
+        const std::vector<std::uint8_t> read = ReadFileBytes(from);
+        bytes.assign(read.begin(), read.end());
     }
-    return pictures;
+    ReplaceFileContents(to, bytes);
 }
 
-// Moves face picture N to a free name beside the settings file, where the program sets such
+std::string Staged(const std::string& folder, std::int32_t n) { return Picture(folder, n) + ".upgrade"; }
+std::string Before(const std::string& folder, std::int32_t n) { return Picture(folder, n) + ".before"; }
+std::string JournalPath(const std::string& folder) { return JoinPath(JoinPath(folder, "faces"), "upgrading.ini"); }
+const std::string JournalSection = "Upgrade";
+
+std::string NumberList(const std::vector<std::int32_t>& numbers) {
+    std::string s;
+    for (const std::int32_t n : numbers) {
+        if (!s.empty()) s += ',';
+        s += std::to_string(n);
+    }
+    return s;
+}
+
+std::vector<std::int32_t> ParseNumbers(const std::string& list) {
+    std::vector<std::int32_t> numbers;
+    for (const std::string& n : SplitNames(list))
+        if (const auto i = IniText::ParseInteger(n); i && *i >= 0) numbers.push_back(*i);
+    return numbers;
+}
+
+// What the upgrade is about to change among the pictures, written before it copies any: the
+// numbers it changes, those of them that had no picture, and the catalogue before and after.
+struct TJournal {
+    std::int32_t OldCount = 0;
+    std::vector<std::int32_t> Numbers, Empty;
+    std::string Before, After;
+};
+
+void WriteJournal(const std::string& folder, const TJournal& j) {
+    ReplaceFileContents(JournalPath(folder), "[" + JournalSection + "]\r\nOldCount=" + std::to_string(j.OldCount) +
+                                                 "\r\nNumbers=" + NumberList(j.Numbers) +
+                                                 "\r\nEmpty=" + NumberList(j.Empty) + "\r\nBefore=" + j.Before +
+                                                 "\r\nAfter=" + j.After + "\r\n");
+}
+
+std::string RenameFailure(const std::string& from, const std::string& to) {
+    return "Can't rename " + from + " to " + to + ": " + LastSystemErrorText();
+}
+
+// Moves a picture to a free name beside the settings file, where the program sets such
 // pictures aside too and the uninstaller, which empties faces, leaves them; gives that name.
-std::string SetAside(const std::string& folder, std::int32_t n) {
-    const std::string name = Picture(folder, n), stem = JoinPath(folder, "unused face " + std::to_string(n));
+std::string SetAside(const std::string& folder, const std::string& from, std::int32_t n) {
+    const std::string stem = JoinPath(folder, "unused face " + std::to_string(n));
     for (int k = 1;; ++k) {
         const std::string aside = stem + (k > 1 ? " (" + std::to_string(k) + ")" : "") + ".bmp";
         if (FileExists(aside)) continue;
-        if (!RenameFile(name, aside)) throw Exception("Can't move " + name + " aside: " + LastSystemErrorText());
+        if (!RenameFile(from, aside)) throw Exception(RenameFailure(from, aside));
         return aside;
+    }
+}
+
+// Completes the renames of the journal once the new settings file is in place, or undoes them
+// while the old one is: the pictures then agree with the settings file either way. The old
+// pictures of the old catalogue go (the user's are in their new places by then); one beyond it
+// belonged to no face and is set aside.
+void Settle(const std::string& folder, const TJournal& j, bool committed, std::vector<std::string>& notes) {
+    for (const std::int32_t n : j.Numbers) {
+        const std::string picture = Picture(folder, n), staged = Staged(folder, n), before = Before(folder, n);
+        if (committed) {
+            if (FileExists(staged)) {
+                if (FileExists(picture) && !FileExists(before) && !RenameFile(picture, before))
+                    throw Exception(RenameFailure(picture, before));
+                if (FileExists(picture)) DeleteFile(picture);
+                if (!RenameFile(staged, picture)) throw Exception(RenameFailure(staged, picture));
+            }
+            if (!FileExists(before)) continue;
+            if (n < j.OldCount) {
+                DeleteFile(before);
+            } else {
+                const std::string aside = SetAside(folder, before, n);
+                notes.push_back("The picture " + picture + ", which no face named, is now " + aside + ".");
+            }
+        } else {
+            if (FileExists(staged)) DeleteFile(staged);
+            const bool empty = std::find(j.Empty.begin(), j.Empty.end(), n) != j.Empty.end();
+            if (FileExists(before) || empty) {
+                if (FileExists(picture) && !DeleteFile(picture))
+                    throw Exception("Can't delete " + picture + ": " + LastSystemErrorText());
+            }
+            if (FileExists(before) && !RenameFile(before, picture)) throw Exception(RenameFailure(before, picture));
+        }
+    }
+    DeleteFile(JournalPath(folder));
+}
+
+// An upgrade killed half way is completed or undone first, as its settings file says.
+void FinishEarlierUpgrade(const std::string& folder, std::vector<std::string>& notes) {
+    const std::string journalPath = JournalPath(folder);
+    if (!FileExists(journalPath)) return;
+    const std::string text = ReadText(journalPath);
+    const auto value = [&](const std::string& key) { return IniText::Find(text, JournalSection, key).value_or(""); };
+    TJournal j;
+    j.OldCount = IniText::ParseInteger(value("OldCount")).value_or(0);
+    j.Numbers = ParseNumbers(value("Numbers"));
+    j.Empty = ParseNumbers(value("Empty"));
+    const std::string settings = JoinPath(folder, "glimsy.ini");
+    j.Before = value("Before");
+    j.After = value("After");
+    // The catalogue says which file is in place, even after the program saved it again. When it
+    // stays the same, the old pictures come back and this upgrade puts the new ones in again.
+    TIniFile file(settings);
+    const bool committed = j.Before != j.After && file.ReadString(SettingsSection, "Names", "") == j.After &&
+                           file.State() == TIniFileState::Read;
+    Settle(folder, j, committed, notes);
+}
+
+std::string MissingNote(const std::string& picture, const std::string& face) {
+    return "The picture " + picture + " of your face \"" + face + "\" was missing; the face has none.";
+}
+
+// Where each picture of the merged catalogue comes from; empty for a face with none.
+std::vector<std::string> Sources(const TUpgradePlan& plan, const std::string& installed, const std::string& shipped,
+                                 std::vector<std::string>& notes) {
+    std::vector<std::string> from(plan.Names.size());
+    for (std::int32_t n = 0; n < plan.ShippedCount; ++n) from[std::size_t(n)] = Picture(shipped, n);
+    for (const TPictureMove& move : plan.Pictures) {
+        const std::string name = Picture(installed, move.From);
+        if (FileExists(name)) {
+            from[std::size_t(move.To)] = name;
+        } else {
+            notes.push_back(MissingNote(name, plan.Names[std::size_t(move.To)]));
+        }
+    }
+    return from;
+}
+
+// The pictures of the merged catalogue and the settings file, put in place so that a failure
+// at any step leaves the old ones, and a kill leaves what the next upgrade completes or undoes:
+// under a journal, every new picture is first copied beside its place, then the old ones are
+// renamed away and the new ones in, then the settings file is replaced, and only then are the
+// old pictures let go.
+void ApplyPlan(const std::string& folder, const std::string& shipped, TUpgradePlan& plan, const std::string& text) {
+    const std::vector<std::string> from = Sources(plan, folder, shipped, plan.Notes);
+    const std::int32_t count = std::int32_t(plan.Names.size());
+    TJournal j;
+    j.OldCount = plan.OldCount;
+    j.Before = TIniFile(JoinPath(folder, "glimsy.ini")).ReadString(SettingsSection, "Names", "");
+    j.After = IniText::Find(WithoutMark(text), SettingsSection, "Names").value_or("");
+    for (std::int32_t n = 0; n < std::max(count, plan.OldCount); ++n) {
+        const std::string& source = n < count ? from[std::size_t(n)] : std::string();
+        if (source == Picture(folder, n)) continue;  // the user's picture keeps its number
+        const bool exists = FileExists(Picture(folder, n));
+        if (source.empty() && !exists) continue;
+        j.Numbers.push_back(n);
+        if (!exists) j.Empty.push_back(n);
+    }
+    WriteJournal(folder, j);
+    try {
+        for (const std::int32_t n : j.Numbers)
+            if (n < count && !from[std::size_t(n)].empty()) CopyPicture(from[std::size_t(n)], Staged(folder, n));
+        for (const std::int32_t n : j.Numbers) {
+            const std::string picture = Picture(folder, n), before = Before(folder, n), stage = Staged(folder, n);
+            if (FileExists(picture) && !RenameFile(picture, before)) throw Exception(RenameFailure(picture, before));
+            if (FileExists(stage) && !RenameFile(stage, picture)) throw Exception(RenameFailure(stage, picture));
+        }
+        ReplaceFileContents(JoinPath(folder, "glimsy.ini"), text);
+    } catch (const std::exception& e) {
+        std::vector<std::string> ignored;
+        try {
+            Settle(folder, j, false, ignored);
+        } catch (const Exception& undo) {
+            throw Exception(std::string(e.what()) + "\nThe old pictures could not all be put back (" + undo.Message() +
+                            "); the next upgrade puts them back.");
+        }
+        throw;
+    }
+    try {
+        Settle(folder, j, true, plan.Notes);
+    } catch (const Exception& e) {
+        // The upgrade is done; what is left is an old picture under a name the program ignores.
+        plan.Notes.push_back(e.Message() + "; the next upgrade tries again.");
     }
 }
 
@@ -316,38 +489,29 @@ TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Ship
 TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Shipped) {
     const std::string settings = JoinPath(Installed, "glimsy.ini");
     const std::string shippedText = ReadText(JoinPath(Shipped, "glimsy.ini"));
+    std::vector<std::string> earlier;
+    FinishEarlierUpgrade(Installed, earlier);
     TIniFile file(settings);
     if (file.State() == TIniFileState::Unreadable) {
         TUpgradePlan plan = MergeSettings(std::string(), shippedText);
+        plan.Notes.insert(plan.Notes.begin(), earlier.begin(), earlier.end());
         plan.Unreadable = file.ReadFailure();
         const std::string beside = JoinPath(Installed, "shipped");
-        for (std::int32_t n = 0; n < plan.ShippedCount; ++n)
-            Copy(ReadFileBytes(Picture(Shipped, n)), Picture(beside, n));
-        ReplaceFileContents(JoinPath(beside, "glimsy.ini"), shippedText);
+        std::int32_t copied = 0;
+        try {
+            for (; copied < plan.ShippedCount; ++copied) CopyPicture(Picture(Shipped, copied), Picture(beside, copied));
+            ReplaceFileContents(JoinPath(beside, "glimsy.ini"), shippedText);
+        } catch (const std::exception&) {
+            // Half a shipped set beside the user's would only be in the way.
+            for (std::int32_t n = 0; n < copied; ++n) DeleteFile(Picture(beside, n));
+            throw;
+        }
         return plan;
     }
     const bool fresh = file.State() == TIniFileState::Missing;
     TUpgradePlan plan = MergeSettings(file.Contents(), shippedText);
-    const auto user = ReadUserPictures(Installed, plan);
-    for (std::int32_t n = 0; n < plan.ShippedCount; ++n)
-        Copy(ReadFileBytes(Picture(Shipped, n)), Picture(Installed, n));
-    for (std::size_t k = 0; k < user.size(); ++k) {
-        const std::int32_t to = plan.Pictures[k].To;
-        if (!user[k].empty()) {
-            Copy(user[k], Picture(Installed, to));
-        } else if (to < plan.OldCount) {
-            // Another face's old picture, already moved or replaced: it must not become this one's.
-            DeleteFile(Picture(Installed, to));
-        } else if (FileExists(Picture(Installed, to))) {
-            // A picture no face named: set aside, never deleted.
-            const std::string aside = SetAside(Installed, to);
-            plan.Notes.push_back("The picture " + Picture(Installed, to) + ", which no face named, is now " + aside +
-                                 ".");
-        }
-    }
-    // Pictures numbered beyond the merged catalogue belonged to faces that are gone.
-    for (std::int32_t n = std::int32_t(plan.Names.size()); n < plan.OldCount; ++n) DeleteFile(Picture(Installed, n));
-    ReplaceFileContents(settings, fresh ? shippedText : plan.Text);
+    plan.Notes.insert(plan.Notes.begin(), earlier.begin(), earlier.end());
+    ApplyPlan(Installed, Shipped, plan, fresh ? shippedText : plan.Text);
     return plan;
 }
 
@@ -369,9 +533,13 @@ TUpgradePlan KeepUserFacesIn(const std::string& Installed, const std::string& Sh
     if (file.State() != TIniFileState::Read)
         throw Exception(file.State() == TIniFileState::Missing ? "There is no " + file.FileName() : file.ReadFailure());
     TUpgradePlan plan = KeepUserFaces(file.Contents(), ReadText(JoinPath(Shipped, "glimsy.ini")));
-    const auto user = ReadUserPictures(Installed, plan);
-    for (std::size_t k = 0; k < user.size(); ++k)
-        if (!user[k].empty()) Copy(user[k], Picture(Target, plan.Pictures[k].To));
+    for (const TPictureMove& move : plan.Pictures) {
+        const std::string name = Picture(Installed, move.From);
+        if (FileExists(name))
+            CopyPicture(name, Picture(Target, move.To));
+        else
+            plan.Notes.push_back(MissingNote(name, plan.Names[std::size_t(move.To)]));
+    }
     ReplaceFileContents(JoinPath(Target, "glimsy.ini"), plan.Text);
     return plan;
 }

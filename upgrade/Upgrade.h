@@ -34,11 +34,15 @@ TUpgradePlan MergeSettings(const std::string& Installed, const std::string& Ship
 TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Shipped);
 
 // The plans applied to folders (no trailing separator): the settings file and the
-// faces folder of Installed, the shipped ones of Shipped. The settings file is written last,
-// in one atomic step, after every picture is in place. Raises Exception naming the file that
-// failed. A folder without a settings file gets the shipped set. One whose settings file the
-// program cannot read is left as it is, byte for byte: the shipped set goes into its folder
-// "shipped" instead, which must exist with its faces folder.
+// faces folder of Installed, the shipped ones of Shipped. One picture is held at a time: each
+// new one is copied beside its place (N.bmp.upgrade), then, under a journal (faces\upgrading.ini),
+// the old ones are renamed away (N.bmp.before) and the new ones in, the settings file is
+// replaced in one atomic step, and only then are the old pictures deleted (or, past the old
+// catalogue, set aside). Raises Exception naming the file that failed, with the folder as it
+// was; an upgrade killed half way is completed or undone by the next one, as the catalogue of
+// the settings file shows. A folder without a settings file gets the shipped set. One whose
+// settings file the program cannot read is left as it is, byte for byte: the shipped set goes
+// into its folder "shipped" instead, which must exist with its faces folder.
 TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Shipped);
 // How many faces of Installed are the user's; 0 without a settings file, none when the file
 // cannot be read (it may name any number).

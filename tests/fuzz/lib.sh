@@ -3,7 +3,7 @@
 # and where each target's seeds lie. Paths are absolute: the window targets work in a
 # temporary folder of their own.
 fuzz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-fuzz_targets=(bmp ini settings face_numbers outline)
+fuzz_targets=(bmp ini settings face_numbers outline merge)
 # ASan keeps freed memory in a quarantine that counts as resident; its 256 MB default alone
 # would pass the limit below in a long run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/Settings.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFiles.h"
@@ -113,6 +114,39 @@ TEST(UpgradeMerge, AnAddedFaceNamedLikeANewShippedOneIsRenamed) {
     EXPECT_NE(p.Notes[0].find("\"Wide 2\""), std::string::npos);
 }
 
+// A section the new file brings besides its faces: the user's face of that name is renamed
+// rather than read from it, and an old copy of it is not kept a second time.
+TEST(UpgradeMerge, SectionsTheNewFileBringsAreItsOwn) {
+    const std::string shipped = After + "\r\n[Extra]\r\nSep=1\r\n";
+    const std::string installed = "[Settings]\nNames=Oval,Extra\n[Oval]\n[Extra]\nSep=77\n[Notes]\nwho=me\n";
+    const TUpgradePlan p = MergeSettings(installed, shipped);
+    EXPECT_EQ(p.Names, (std::vector<std::string>{"Wide", "Oval", "Tall", "Extra 2"}));
+    EXPECT_EQ(Value(p.Text, "Extra 2", "Sep"), "77");
+    EXPECT_EQ(Value(p.Text, "Notes", "who"), "me");
+    const TUpgradePlan again = MergeSettings(p.Text, shipped);
+    EXPECT_EQ(again.Text, p.Text) << "a second upgrade adds nothing";
+    EXPECT_EQ(MergeSettings("[Settings]\nNames=Oval\n[Extra]\nSep=2\n", shipped).Text.find("Sep=2"), std::string::npos);
+}
+
+// A face with no name is still a face with a picture: the catalogue written reads back whole.
+TEST(UpgradeMerge, AFaceWithoutANameLastKeepsItsPlace) {
+    for (const std::string names : {"Oval,Cat,,", "Oval,Cat, ,", "Oval,,,"}) {
+        const TUpgradePlan p = MergeSettings("[Settings]\nNames=" + names + "\n", After);
+        EXPECT_EQ(SplitNames(Value(p.Text, "Settings", "Names")), p.Names) << names;
+        EXPECT_EQ(p.Names.size(), 3 + SplitNames(names).size() - 1) << names;
+    }
+    // Blanks after the last name, which the reader drops, do not pile up from one upgrade to the next.
+    const std::string shipped = "[Settings]\nNames=Wide,Oval ,\n";
+    const std::string once = MergeSettings("[Settings]\nNames=Oval\n", shipped).Text;
+    EXPECT_EQ(MergeSettings(once, shipped).Text, once);
+}
+
+TEST(UpgradeMerge, GuyOnAShippedFaceNamedTwiceKeepsItsNumber) {
+    const std::string shipped = "[Settings]\nGuy=0\nNames=Wide,Wide,Tall\n";
+    EXPECT_EQ(Value(MergeSettings("[Settings]\nGuy=1\nNames=Wide,Wide,Tall\n", shipped).Text, "Settings", "Guy"), "1");
+    EXPECT_EQ(Value(MergeSettings("[Settings]\nGuy=0\nNames=Tall,Wide\n", shipped).Text, "Settings", "Guy"), "2");
+}
+
 TEST(UpgradeMerge, AUtf8MarkIsSkippedAndKept) {
     const std::string mark = "\xEF\xBB\xBF";
     const TUpgradePlan p =
@@ -187,9 +221,11 @@ TEST_F(UpgradeFolderTest, AFreshFolderGetsTheShippedSetAndAMissingPictureIsNamed
     folder.Write("fresh/glimsy.ini", "[Settings]\nNames=Oval,Cat\n[Cat]\n");
     DeleteFile(Path("fresh") + "/faces/1.bmp");
     const TUpgradePlan p = UpgradeFolder(Path("fresh"), Path("new"));
-    ASSERT_EQ(p.Notes.size(), 1u);
+    // faces/2.bmp, which the new catalogue names no more, is set aside rather than overwritten.
+    ASSERT_EQ(p.Notes.size(), 2u);
     EXPECT_NE(p.Notes[0].find(JoinPath("faces", "1.bmp")), std::string::npos) << p.Notes[0];
     EXPECT_NE(p.Notes[0].find("\"Cat\""), std::string::npos) << p.Notes[0];
+    EXPECT_EQ(folder.Read("fresh/unused face 2.bmp"), "tall");
     EXPECT_EQ(Value(folder.Read("fresh/glimsy.ini"), "Settings", "Names"), "Wide,Oval,Tall,Cat");
 }
 
@@ -213,7 +249,9 @@ TEST_F(UpgradeFolderTest, AFaceWithoutAPictureKeepsNone) {
     for (const auto& c : cases) {
         Headless::TTempFolder f;
         f.Write("new/glimsy.ini", After);
-        for (int n = 0; n < 3; ++n) f.Write("new/faces/" + std::to_string(n) + ".bmp", c.expected[std::size_t(n)]);
+        // Appended, not added: GCC 12 sees an overlap in "..." + std::to_string(n) here (-Wrestrict).
+        for (int n = 0; n < 3; ++n)
+            f.Write(std::string("new/faces/").append(std::to_string(n)).append(".bmp"), c.expected[std::size_t(n)]);
         f.Write("old/glimsy.ini", "[Settings]\nNames=" + c.names + "\n");
         for (std::size_t n = 0; n < c.old.size(); ++n)
             if (!c.old[n].empty()) f.Write("old/faces/" + std::to_string(n) + ".bmp", c.old[n]);
@@ -258,6 +296,16 @@ TEST_F(UpgradeFolderTest, AnUnreadableSettingsFileIsLeftAsItIs) {
     for (int n = 0; n < 4; ++n) EXPECT_EQ(Picture("old", n), "mine " + std::to_string(n));
     EXPECT_EQ(folder.Read("old/shipped/glimsy.ini"), After);
     EXPECT_EQ(Picture("old/shipped", 2), "tall");
+
+    // A shipped set that can't be copied whole leaves none of it there.
+    DeleteFile(Path("old") + "/shipped/glimsy.ini");
+    for (int n = 0; n < 3; ++n) DeleteFile(Path("old") + "/shipped/faces/" + std::to_string(n) + ".bmp");
+    DeleteFile(Path("new") + "/faces/2.bmp");
+    EXPECT_THROW(UpgradeFolder(Path("old"), Path("new")), EFOpenError);
+    EXPECT_FALSE(FileExists(Path("old") + "/shipped/faces/0.bmp"));
+    EXPECT_FALSE(FileExists(Path("old") + "/shipped/glimsy.ini"));
+    EXPECT_EQ(folder.Read("old/glimsy.ini"), utf16);
+    Pictures("new", {"wide", "oval", "tall"});
 
     // The uninstall cannot tell the user's faces in it: none are counted, none made up.
     folder.Write("kept/faces/.keep", "x");
