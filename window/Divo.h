@@ -100,6 +100,8 @@ public:
     // False when the picture is present but broken: the face on show stays.
     bool SelectFace(std::int32_t Number);
     void ApplyFaceRegion();
+    // The face at Scale (1 to 4) times its picture's size, its middle kept, within reach on screen.
+    void SetFaceScale(std::int32_t Scale);
     void GuyClick(TObject* Sender);
     // Faces the user adds from a picture and removes again (AddFace.cpp).
     void AddFace1Click(TObject* Sender);

@@ -5,7 +5,7 @@
 #include "window/Divo.h"
 
 void TForm1::Move1Click(TObject*) {
-    GrabOffset = {Face->Width() / 2, Face->Height() / 2};
+    GrabOffset = {Width() / 2, Height() / 2};
     MoveStart = {Left(), Top()};
     MoveTimer->SetEnabled(true);
     Activate();  // a deliberate step: the face may take the keyboard, for Escape
