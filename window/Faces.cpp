@@ -85,6 +85,38 @@ void TForm1::SetFaceScale(std::int32_t Scale) {
     LookAtLastCursor();
 }
 
+std::int32_t TForm1::ScaleInForce() const { return SizeChoice ? SizeChoice : ScaleForDpi(MonitorDpi); }
+
+void TForm1::ApplySize() {
+    if (FDrag.Pressed || MoveTimer->Enabled()) {
+        FSizePending = true;
+        return;
+    }
+    FSizePending = false;
+    SetFaceScale(ScaleInForce());
+}
+
+void TForm1::SizeClick(std::int32_t Choice) {
+    SizeChoice = std::clamp(Choice, 0, MaxFaceScale);
+    Size1->Items(SizeChoice)->SetChecked(true);
+    TIniFile ini(SettingsFile);
+    // A file whose contents are unknown is never written over.
+    if (SettingsReadable(ini)) {
+        try {
+            WriteFaceSize(ini, SizeChoice);
+        } catch (const EIniFileException& e) {
+            ShowMessage(e.Message());
+        }
+    }
+    ApplySize();
+}
+
+// The system keeps the window where it was; the face keeps its middle there.
+void TForm1::FormDpiChange(std::int32_t Dpi) {
+    MonitorDpi = Dpi;
+    ApplySize();
+}
+
 void TForm1::GuyClick(TObject* Sender) {
     auto* item = static_cast<TMenuItem*>(Sender);
     item->SetChecked(true);

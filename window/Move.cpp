@@ -65,6 +65,7 @@ void TForm1::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
 void TForm1::EndMoveMode() {
     MoveTimer->SetEnabled(false);
     KeepOnScreenNow();
+    if (FSizePending) ApplySize();
     ReturnForeground();
 }
 
@@ -74,6 +75,7 @@ void TForm1::EndDrag() {
     FDrag = {};
     SetMouseCapture(false);
     if (dragged) KeepOnScreenNow();
+    if (FSizePending) ApplySize();
 }
 
 void TForm1::KeepOnScreenNow() {

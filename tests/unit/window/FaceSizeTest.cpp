@@ -112,3 +112,116 @@ TEST_F(FaceSizeWindowTest, AScaleKeepsTheMiddleWithinTheScreenAndMoveModeHoldsTh
 }
 
 }  // namespace
+
+namespace {
+
+class FaceSizeChoiceTest : public DivoTest {};
+
+TEST_F(FaceSizeChoiceTest, SizeIsReadAsChosenAndAnythingElseIsAutomatic) {
+    const struct {
+        const char* line;  // the [Settings] line, none for nullptr
+        std::int32_t size;
+    } cases[] = {{nullptr, 0},  {"Size=0", 0},  {"Size=1", 1},  {"Size=2", 2}, {"Size=3", 3},  {"Size=4", 4},
+                 {"Size=5", 0}, {"Size=-1", 0}, {"Size=2x", 0}, {"Size=", 0},  {"Size=02", 0}, {"Size=two", 0}};
+    for (const auto& c : cases) {
+        Ini(std::string("[Settings]\nGuy=0\n") + (c.line ? std::string(c.line) + "\n" : ""));
+        TIniFile ini(SettingsFile);
+        EXPECT_EQ(ReadFaceSize(ini), c.size) << (c.line ? c.line : "none");
+    }
+}
+
+const std::string OneFace = "[Settings]\nGuy=0\nX=300\nY=200\nNames=F\n[F]\nSep=8\nCenterX=30\nCenterY=30\nExpr=0\n";
+
+TEST_F(FaceSizeChoiceTest, TheSizeMenuChoosesWritesOnlySizeAndARestartKeepsIt) {
+    Ini(OneFace);
+    Picture(0, 60, 40);
+    TForm1& f = Start();
+    app->Run();
+    ASSERT_EQ(f.Size1->Count(), 5);
+    std::vector<std::string> captions;
+    for (int i = 0; i < 5; ++i) {
+        captions.push_back(f.Size1->Items(i)->Caption);
+        EXPECT_TRUE(f.Size1->Items(i)->RadioItem);
+        EXPECT_EQ(f.Size1->Items(i)->Checked(), i == 0);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Automatic", "&1x", "&2x", "&3x", "&4x"}));
+    f.Size1->Items(3)->Click();
+    EXPECT_EQ(f.BoundsRect(), (TRect{240, 160, 420, 280}));
+    EXPECT_TRUE(f.Size1->Items(3)->Checked());
+    EXPECT_FALSE(f.Size1->Items(0)->Checked());
+    EXPECT_EQ(ReadIni(),
+              "[Settings]\nGuy=0\nX=300\nY=200\nNames=F\nSize=3\n[F]\nSep=8\nCenterX=30\nCenterY=30\nExpr=0\n");
+    f.Exit1->Click();
+    TForm1& again = Start();
+    EXPECT_EQ(again.Width(), 180);
+    EXPECT_TRUE(again.Size1->Items(3)->Checked());
+    again.Size1->Items(0)->Click();
+    EXPECT_EQ(again.Width(), 60);
+    EXPECT_EQ(TIniFile(SettingsFile).ReadString("Settings", "Size", ""), "0");
+}
+
+TEST_F(FaceSizeChoiceTest, AnExitAfterNoChoiceKeepsEveryByteAndJunkStaysAutomatic) {
+    for (const std::string& size : {std::string(), std::string("Size = junk\r\n")}) {
+        Headless::Reset();
+        const std::string text = "[Settings]\r\nGuy=0\r\nX=300\r\nY=200\r\n" + size +
+                                 "Names=F\r\n[F]\r\nSep=8\r\nCenterX=30\r\nCenterY=30\r\nExpr=0\r\n";
+        Ini(text);
+        Picture(0, 60, 40);
+        Headless::SetMonitorDpi(96);
+        TForm1& f = Start();
+        app->Run();
+        EXPECT_EQ(f.Width(), 60);
+        EXPECT_TRUE(f.Size1->Items(0)->Checked());
+        f.Exit1->Click();
+        EXPECT_EQ(ReadIni(), text);
+    }
+}
+
+TEST_F(FaceSizeChoiceTest, AutomaticFollowsTheMonitorAndAChoiceOverridesIt) {
+    Ini(OneFace);
+    Picture(0, 60, 40);
+    Headless::SetMonitorDpi(192);
+    TForm1& f = Start();
+    app->Run();
+    EXPECT_EQ(f.BoundsRect(), (TRect{300, 200, 420, 280}));
+    f.Size1->Items(1)->Click();
+    EXPECT_EQ(f.Width(), 60);
+    f.DpiChange(288, f.BoundsRect());
+    EXPECT_EQ(f.Width(), 60);  // chosen, not automatic
+    f.Size1->Items(0)->Click();
+    EXPECT_EQ(f.Width(), 180);
+}
+
+TEST_F(FaceSizeChoiceTest, ADpiChangeKeepsTheMiddleAndWaitsForADragOrMoveModeToEnd) {
+    Ini(OneFace);
+    Picture(0, 60, 40);
+    TForm1& f = Start();
+    app->Run();
+    ASSERT_EQ(f.BoundsRect(), (TRect{300, 200, 360, 240}));
+    f.DpiChange(192, {0, 0, 1, 1});
+    EXPECT_EQ(f.BoundsRect(), (TRect{270, 180, 390, 260}));
+    f.DpiChange(96, {0, 0, 1, 1});
+    EXPECT_EQ(f.BoundsRect(), (TRect{300, 200, 360, 240}));
+    // During a drag: the face keeps its size until the release.
+    Headless::SetCursorPos(310, 210);
+    ASSERT_TRUE(Headless::Press(f, TMouseButton::mbLeft, 10, 10));
+    f.DpiChange(192, {0, 0, 1, 1});
+    EXPECT_EQ(f.Width(), 60);
+    f.MouseUp(TMouseButton::mbLeft, 0, 10, 10);
+    EXPECT_EQ(f.BoundsRect(), (TRect{270, 180, 390, 260}));
+    // In move mode: until the click that ends it, then the middle where it was left.
+    f.Move1Click(nullptr);
+    f.DpiChange(96, {0, 0, 1, 1});
+    Headless::SetCursorPos(600, 400);
+    Headless::AdvanceTime(60);
+    EXPECT_EQ(f.BoundsRect(), (TRect{540, 360, 660, 440}));
+    ASSERT_TRUE(Headless::Press(f, TMouseButton::mbLeft, 60, 40));
+    EXPECT_EQ(f.BoundsRect(), (TRect{570, 380, 630, 420}));
+    // Near the screen's corner the larger face stays within reach.
+    f.SetBounds(1000, 740, 60, 40);
+    f.DpiChange(384, {0, 0, 1, 1});
+    EXPECT_EQ(f.Width(), 240);
+    EXPECT_EQ(KeepOnScreen(f.BoundsRect(), Screen->WorkAreas()), (TPoint{f.Left(), f.Top()}));
+}
+
+}  // namespace
