@@ -115,9 +115,10 @@ void TForm1::CreateTimersAndMenu() {
     RemoveFace1->Visible = false;
     OpenDialog1 = Create<TOpenDialog>(this);
     Size1 = item("Si&ze", nullptr);
+    static const char* const sizes[] = {"&Automatic", "&1x", "&2x", "&3x", "&4x"};
     for (std::int32_t size = 0; size <= MaxFaceScale; ++size) {
         TMenuItem* m = Create<TMenuItem>(this);
-        m->Caption = size == 0 ? std::string("&Automatic") : "&" + std::to_string(size) + "x";
+        m->Caption = sizes[size];
         m->RadioItem = true;
         m->GroupIndex = 1;
         m->Tag = size;
