@@ -15,9 +15,18 @@ TWindowShape ScaleShape(const TWindowShape& Shape, std::int32_t Width, std::int3
     // Scaling the corners would move slanted edges off the pixel grid: the shape is traced
     // again around the pixels it shows, each loop combined by exclusive or.
     TWindowShape scaled;
-    for (std::vector<TPoint> loop : BoundaryLoops(Shape.Mask(Width, Height))) {
-        for (TPoint& p : loop) p = {p.x * Scale, p.y * Scale};
-        scaled.Polygons.push_back(std::move(loop));
+    for (const std::vector<TPoint>& loop : BoundaryLoops(Shape.Mask(Width, Height))) {
+        // Only the corners: a straight run of unit steps is one edge.
+        std::vector<TPoint> corners;
+        const std::size_t n = loop.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const TPoint& before = loop[(i + n - 1) % n];
+            const TPoint& at = loop[i];
+            const TPoint& after = loop[(i + 1) % n];
+            const bool straight = (before.x == at.x && at.x == after.x) || (before.y == at.y && at.y == after.y);
+            if (!straight) corners.push_back({at.x * Scale, at.y * Scale});
+        }
+        if (!corners.empty()) scaled.Polygons.push_back(std::move(corners));
     }
     // Showing nothing at all: the system decides as it does at 1x.
     if (scaled.Polygons.empty()) {
