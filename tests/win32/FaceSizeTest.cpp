@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/WindowShape.h"
 #include "platform/win32/Backend.h"
+#include "window/Divo.h"
 #include "window/FaceSize.h"
 
 namespace {
@@ -82,6 +83,31 @@ TEST(FaceSizeWindow, AtTwoTheScreenAndTheRegionShowEveryPixelAsABlock) {
     // A press reaches the control under it in picture pixels.
     EXPECT_EQ(form->ControlAt(61, 41), image);
     EXPECT_EQ(form->ControlAt(59, 41), nullptr);
+}
+
+// The system's message for a monitor of another DPI: the face at that DPI's scale, its middle
+// where it was.
+TEST(FaceSizeWindow, TheDpiChangedMessageScalesTheFaceAroundItsMiddle) {
+    TApplication app;
+    TForm1* f = TComponent::Create<TForm1>(&app);
+    TBitmap b;
+    b.Width = 60;
+    b.Height = 40;
+    b.Pixels.assign(2400, Orange);
+    f->Face->Picture.Assign(std::move(b));
+    f->SetBounds(300, 200, 60, 40);
+    const HWND wnd = reinterpret_cast<HWND>(f->Handle());
+    RECT suggested{0, 0, 120, 80};
+    const auto bounds = [&] {
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        return TRect{r.left, r.top, r.right, r.bottom};
+    };
+    ::SendMessageA(wnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(f->PixelScale(), 2);
+    EXPECT_EQ(bounds(), (TRect{270, 180, 390, 260}));
+    ::SendMessageA(wnd, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(bounds(), (TRect{300, 200, 360, 240}));
 }
 
 }  // namespace
