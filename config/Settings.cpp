@@ -56,6 +56,15 @@ void WriteSavedPlace(TIniFile& Ini, const TSavedPlace& Place) {
                TIniChange::Write(SettingsSection, "Y", std::to_string(Place.Y))});
 }
 
+std::int32_t ReadFaceSize(TIniFile& Ini) {
+    const std::string v = Ini.ReadString(SettingsSection, "Size", "");
+    return v.size() == 1 && v[0] >= '0' && v[0] <= '4' ? v[0] - '0' : 0;
+}
+
+void WriteFaceSize(TIniFile& Ini, std::int32_t Size) {
+    Ini.Apply({TIniChange::Write(SettingsSection, "Size", std::to_string(Size))});
+}
+
 std::int32_t FaceNumberNow(const std::vector<std::string>& NamesNow, const std::string& Name, std::int32_t Number) {
     const TFaceCatalogue now(NamesNow);
     if (Number >= 0 && Number < now.Count() && IniText::SameName(now.Name(Number), Name)) return Number;

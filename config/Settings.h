@@ -40,6 +40,12 @@ TSavedPlace ReadSavedPlace(TIniFile& Ini, std::int32_t FaceCount, std::int32_t D
 // the file as it was, when the write fails.
 void WriteSavedPlace(TIniFile& Ini, const TSavedPlace& Place);
 
+// The face's size as the user chose it: 0 automatic (by the monitor), else its scale 1 to 4. A
+// missing or unreadable value is automatic.
+std::int32_t ReadFaceSize(TIniFile& Ini);
+// Writes Size alone; raises EIniFileException, with the file as it was, when the write fails.
+void WriteFaceSize(TIniFile& Ini, std::int32_t Size);
+
 // The number that the face on show, Name, has in NamesNow (Names as the file holds it now,
 // perhaps edited by another program since start): Number while that entry is still Name (so a
 // repeated name keeps its place), else the first entry of that name, else 0.

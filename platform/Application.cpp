@@ -75,6 +75,7 @@ std::int32_t TScreen::Width() const { return native::ScreenSize().x; }
 std::int32_t TScreen::Height() const { return native::ScreenSize().y; }
 TRect TScreen::DesktopRect() const { return native::DesktopRect(); }
 std::vector<TRect> TScreen::WorkAreas() const { return native::MonitorWorkAreas(); }
+std::int32_t TScreen::DpiAt(const TRect& r) const { return native::MonitorDpi(r); }
 
 namespace {
 int busyDepth = 0;

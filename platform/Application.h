@@ -66,6 +66,8 @@ public:
     TRect DesktopRect() const;
     // Each monitor's work area (what the taskbar leaves free), the primary one first.
     std::vector<TRect> WorkAreas() const;
+    // The dots per inch of the monitor showing most of r, 96 at 100 %.
+    std::int32_t DpiAt(const TRect& r) const;
 };
 
 // While one lives the cursor shows that the program is busy; nested ones keep it so until the

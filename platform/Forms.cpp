@@ -1,5 +1,7 @@
 #include "platform/Forms.h"
 
+#include <algorithm>
+
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Menus.h"
@@ -38,7 +40,7 @@ void TForm::SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32
     FBounds = r;
     if (resized) FSurface.Resize(r.Width(), r.Height());
     if (FWindow) native::SetFormBounds(FWindow.get(), FBounds);
-    if (resized) InvalidateRect(FSurface.Bounds());
+    if (resized) InvalidateWindow();
     if (OnBoundsChange) OnBoundsChange(this);
 }
 
@@ -171,8 +173,29 @@ void TForm::DoCreate() {
     }
 }
 
+void TForm::SetPixelScale(std::int32_t Scale) {
+    Scale = std::clamp(Scale, 1, 4);
+    if (Scale == FPixelScale) return;
+    FPixelScale = Scale;
+    InvalidateWindow();
+}
+
+void TForm::InvalidateWindow() {
+    if (FWindow && !FSurface.Bounds().IsEmpty()) native::InvalidateFormRect(FWindow.get(), FSurface.Bounds());
+}
+
+namespace {
+std::int32_t FloorDiv(std::int32_t v, std::int32_t k) {
+    return static_cast<std::int32_t>(v >= 0 ? v / k : -((-std::int64_t(v) + k - 1) / k));
+}
+std::int32_t CeilDiv(std::int32_t v, std::int32_t k) { return -FloorDiv(-v, k); }
+}  // namespace
+
 void TForm::InvalidateRect(const TRect& r) {
-    const TRect a = r.Intersect(FSurface.Bounds());
+    const std::int64_t k = FPixelScale;
+    const TRect scaled{SaturateInt32(r.Left * k), SaturateInt32(r.Top * k), SaturateInt32(r.Right * k),
+                       SaturateInt32(r.Bottom * k)};
+    const TRect a = scaled.Intersect(FSurface.Bounds());
     if (a.IsEmpty() || !FWindow) return;
     native::InvalidateFormRect(FWindow.get(), a);
 }
@@ -180,15 +203,31 @@ void TForm::InvalidateRect(const TRect& r) {
 void TForm::PaintRect(const TRect& r) {
     const TRect clip = r.Intersect(FSurface.Bounds());
     if (clip.IsEmpty()) return;
-    FSurface.FillRect(clip, Color == clNone ? clBlack : native::SystemColor(Color));
+    const std::int32_t k = FPixelScale;
+    TSurface& target = k == 1 ? FSurface : FPicture;
+    const TRect picture =
+        k == 1 ? clip : TRect{clip.Left / k, clip.Top / k, CeilDiv(clip.Right, k), CeilDiv(clip.Bottom, k)};
+    if (k != 1) {
+        const std::int32_t w = CeilDiv(FSurface.Width(), k), h = CeilDiv(FSurface.Height(), k);
+        if (FPicture.Width() != w || FPicture.Height() != h) FPicture.Resize(w, h);
+    }
+    target.FillRect(picture, Color == clNone ? clBlack : native::SystemColor(Color));
     for (const TControl* c : FControls) {
         if (!c->Visible() || !c->IsGraphic()) continue;
-        const TRect part = clip.Intersect(c->BoundsRect());
-        if (!part.IsEmpty()) c->Paint(FSurface, part);
+        const TRect part = picture.Intersect(c->BoundsRect());
+        if (!part.IsEmpty()) c->Paint(target, part);
+    }
+    if (k == 1) return;
+    // Each picture pixel a block: no blur.
+    for (std::int32_t y = clip.Top; y < clip.Bottom; ++y) {
+        const std::uint32_t* src = FPicture.Row(y / k);
+        for (std::int32_t x = clip.Left; x < clip.Right; ++x) FSurface.SetPixel(x, y, src[x / k]);
     }
 }
 
 TControl* TForm::ControlAt(std::int32_t x, std::int32_t y) const {
+    x = FloorDiv(x, FPixelScale);
+    y = FloorDiv(y, FPixelScale);
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
         if ((*it)->HitTest(x, y)) return *it;
     return nullptr;
@@ -201,7 +240,8 @@ std::string TForm::HintAt(std::int32_t x, std::int32_t y) const {
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
     if (TControl* c = ControlAt(x, y)) {
-        if (c->OnMouseDown) c->OnMouseDown(c, button, shift, x - c->Left(), y - c->Top());
+        if (c->OnMouseDown)
+            c->OnMouseDown(c, button, shift, FloorDiv(x, FPixelScale) - c->Left(), FloorDiv(y, FPixelScale) - c->Top());
         if (auto* label = dynamic_cast<TLabel*>(c); label && label->OnClick && button == TMouseButton::mbLeft)
             label->OnClick(label);
     } else if (OnMouseDown) {

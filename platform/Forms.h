@@ -79,6 +79,12 @@ public:
     void SetModalResult(int v) { FModalResult = v; }
     void SetClientSize(std::int32_t w, std::int32_t h) { SetBounds(Left(), Top(), w, h); }
 
+    // Every pixel of the controls drawn as a Scale x Scale block of the window (1 to 4): the
+    // controls' bounds, their painting and their mouse events are in picture pixels, the form's
+    // bounds, its own mouse events and its shape in window pixels.
+    std::int32_t PixelScale() const { return FPixelScale; }
+    void SetPixelScale(std::int32_t Scale);
+
     // What the modal loop does with a key press for the form or one of its controls before the
     // dialog keys (Enter, Escape) and the control see it: true when OnKeyDown swallowed it.
     bool PreviewKeyDown(TKey& Key, TShiftState Shift);
@@ -101,7 +107,8 @@ public:
     // Runs OnCreate, reporting an error with the application's default report.
     void DoCreate();
 
-    // Painting: the back buffer, what needs repainting, and rendering a part of it.
+    // Painting: the back buffer, what needs repainting (in picture pixels), and rendering a part
+    // of it (in window pixels).
     const TSurface& Surface() const { return FSurface; }
     void InvalidateRect(const TRect& r);
     void PaintRect(const TRect& r);
@@ -126,6 +133,7 @@ public:
     void EndSession(bool Ending);
     void DisplayChange();
     void DpiChange(int Dpi, const TRect& Suggested);
+    // At a point of the window.
     TControl* ControlAt(std::int32_t x, std::int32_t y) const;
     std::string HintAt(std::int32_t x, std::int32_t y) const;
 
@@ -143,5 +151,8 @@ private:
     THandle FPreviousForeground = 0;  // the window that had the keyboard before Activate
     std::vector<TControl*> FControls;
     TSurface FSurface;
+    std::int32_t FPixelScale = 1;
+    TSurface FPicture;  // the controls at 1x, for a larger scale
+    void InvalidateWindow();
     std::unique_ptr<TNativeWindow, TNativeWindowDeleter> FWindow;
 };

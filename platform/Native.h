@@ -99,6 +99,8 @@ void SetMouseCapture(TNativeWindow* w, bool capture);
 TPoint DragDistance();
 // The work area of every monitor (what the taskbar leaves), the primary one first.
 std::vector<TRect> MonitorWorkAreas();
+// The dots per inch of the monitor showing most of the rectangle (the nearest, when none does).
+std::int32_t MonitorDpi(const TRect& r);
 
 // Shows the system's Open dialog: the full path chosen, or nothing when cancelled.
 std::optional<std::string> ExecuteOpenDialog(TOpenDialog& dialog);

@@ -14,6 +14,7 @@ public:
     TColor Pixel(std::int32_t x, std::int32_t y) const { return FPixels[Index(x, y)]; }
     const std::uint32_t* Row(std::int32_t y) const { return FPixels.data() + Index(0, y); }
     TRect Bounds() const { return {0, 0, FWidth, FHeight}; }
+    void SetPixel(std::int32_t x, std::int32_t y, TColor c) { FPixels[Index(x, y)] = c; }
 
     void FillRect(const TRect& r, TColor c);
     // Draws bmp with its top-left at (x, y), clipped; with transparent set, leaves out

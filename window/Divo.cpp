@@ -1,5 +1,7 @@
 #include "window/Divo.h"
 
+#include "window/FaceSize.h"
+
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     BorderStyle = TBorderStyle::bsNone;
     FormStyle = TFormStyle::fsStayOnTop;
@@ -20,6 +22,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnEndSession = [this](TObject* s) { FormEndSession(s); };
     OnDisplayChange = [this](TObject* s) { FormDisplayChange(s); };
+    OnDpiChange = [this](TObject*, int dpi, const TRect&) { FormDpiChange(dpi); };
     WindowClassName = FaceWindowClass;
     CreateControls(mouseDown);
     CreateTimersAndMenu();
@@ -111,6 +114,18 @@ void TForm1::CreateTimersAndMenu() {
     RemoveFace1 = selectItem("&Remove...", [this](TObject* s) { RemoveFace1Click(s); });
     RemoveFace1->Visible = false;
     OpenDialog1 = Create<TOpenDialog>(this);
+    Size1 = item("Si&ze", nullptr);
+    static const char* const sizes[] = {"&Automatic", "&1x", "&2x", "&3x", "&4x"};
+    for (std::int32_t size = 0; size <= MaxFaceScale; ++size) {
+        TMenuItem* m = Create<TMenuItem>(this);
+        m->Caption = sizes[size];
+        m->RadioItem = true;
+        m->GroupIndex = 1;
+        m->Tag = size;
+        m->OnClick = [this, size](TObject*) { SizeClick(size); };
+        Size1->Add(m);
+    }
+    Size1->Items(0)->SetChecked(true);
     Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
     Autoload1 = item("Auto&load on Windows startup", [this](TObject* s) { Autoload1Click(s); });
     N1 = item("-", nullptr);

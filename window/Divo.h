@@ -63,6 +63,7 @@ public:
     TMenuItem* RemoveFace1;  // shown for a face the user added
     TOpenDialog* OpenDialog1;
     class TNewFaceForm* NewFaceForm1 = nullptr;  // while a face is being added
+    TMenuItem* Size1;                            // Automatic, then 1x to 4x, one radio item each
     TMenuItem* Move1;
     TMenuItem* Autoload1;
     TMenuItem* N1;  // separator
@@ -77,6 +78,8 @@ public:
     TFaceCatalogue Catalogue;      // the faces, as the Select menu lists them
     std::int32_t X = 0, Y = 0;     // the position read from the settings file
     TFaceGeometry FaceGeometry;
+    std::int32_t SizeChoice = 0;  // 0: the scale follows the monitor's DPI; else the scale chosen
+    std::int32_t MonitorDpi = 96;
     std::int32_t ExpressionTicks = 1;  // 20 ms ticks the current expression lasts
     std::uint64_t ExpressionDue = 0;   // when the next expression comes, in MonotonicNow's ms
     TPoint GrabOffset;                 // where the cursor holds the face in move mode
@@ -100,6 +103,13 @@ public:
     // False when the picture is present but broken: the face on show stays.
     bool SelectFace(std::int32_t Number);
     void ApplyFaceRegion();
+    // The face at Scale (1 to 4) times its picture's size, its middle kept, within reach on screen.
+    void SetFaceScale(std::int32_t Scale);
+    std::int32_t ScaleInForce() const;
+    // To the scale in force, once no drag or move mode is under way.
+    void ApplySize();
+    void SizeClick(std::int32_t Choice);
+    void FormDpiChange(std::int32_t Dpi);
     void GuyClick(TObject* Sender);
     // Faces the user adds from a picture and removes again (AddFace.cpp).
     void AddFace1Click(TObject* Sender);
@@ -183,6 +193,7 @@ private:
         bool Pressed = false, Dragging = false;
         TPoint Cursor, Window;  // where both were at the press
     } FDrag;
+    bool FSizePending = false;      // a new scale waits for the end of a drag or move mode
     bool FPreviewsPending = false;  // the face items have no pictures yet
     bool FNoFaceLoaded = false;     // at start-up no picture loaded: the window stays hidden
     void CreateControls(const TMouseEvent& mouseDown);

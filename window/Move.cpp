@@ -5,7 +5,7 @@
 #include "window/Divo.h"
 
 void TForm1::Move1Click(TObject*) {
-    GrabOffset = {Face->Width() / 2, Face->Height() / 2};
+    GrabOffset = {Width() / 2, Height() / 2};
     MoveStart = {Left(), Top()};
     MoveTimer->SetEnabled(true);
     Activate();  // a deliberate step: the face may take the keyboard, for Escape
@@ -65,6 +65,7 @@ void TForm1::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
 void TForm1::EndMoveMode() {
     MoveTimer->SetEnabled(false);
     KeepOnScreenNow();
+    if (FSizePending) ApplySize();
     ReturnForeground();
 }
 
@@ -74,6 +75,7 @@ void TForm1::EndDrag() {
     FDrag = {};
     SetMouseCapture(false);
     if (dragged) KeepOnScreenNow();
+    if (FSizePending) ApplySize();
 }
 
 void TForm1::KeepOnScreenNow() {

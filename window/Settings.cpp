@@ -33,6 +33,10 @@ void TForm1::LoadSettings() {
 
     SetLeft(X);
     SetTop(Y);
+    SizeChoice = ReadFaceSize(ini);
+    Size1->Items(SizeChoice)->SetChecked(true);
+    MonitorDpi = Screen->DpiAt({X, Y, SaturateInt32(std::int64_t(X) + 1), SaturateInt32(std::int64_t(Y) + 1)});
+    SetPixelScale(ScaleInForce());
 }
 
 void TForm1::LoadNames(TIniFile& Ini) {

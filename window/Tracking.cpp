@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Timers.h"
 #include "window/Divo.h"
+#include "window/FaceSize.h"
 
 void TForm1::CursorMoved(TPoint Cursor) {
     if (FDrag.Pressed) FollowDrag(Cursor);
@@ -14,7 +15,7 @@ void TForm1::CursorMoved(TPoint Cursor) {
 }
 
 void TForm1::LookAt(TPoint Cursor) {
-    const TPupilPlacement p = PlacePupils(Cursor.x, Cursor.y, Left(), Top(), FaceGeometry);
+    const TPupilPlacement p = PlacePupilsAtScale(Cursor.x, Cursor.y, Left(), Top(), PixelScale(), FaceGeometry);
     Pupil1->SetTop(p.Top1);
     Pupil2->SetTop(p.Top2);
     Pupil1->SetLeft(p.Left1);

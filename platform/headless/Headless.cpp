@@ -30,6 +30,7 @@ void SetScreenSize(std::int32_t w, std::int32_t h) {
 void SetDesktopRect(const TRect& r) { M().desktop = r; }
 void SetCursorPos(std::int32_t x, std::int32_t y) { M().cursor = {x, y}; }
 void SetWorkAreas(const std::vector<TRect>& areas) { M().workAreas = areas; }
+void SetMonitorDpi(std::int32_t dpi) { M().dpi = dpi; }
 void SetCursorAvailable(bool available) { M().cursorAvailable = available; }
 void SetExeName(const std::string& path) { M().exeName = path; }
 std::uint64_t Now() { return M().now; }

@@ -28,6 +28,8 @@ void SetScreenSize(std::int32_t w, std::int32_t h);
 void SetDesktopRect(const TRect& r);
 // The monitors' work areas, the primary one first; by default the desktop is one monitor's.
 void SetWorkAreas(const std::vector<TRect>& areas);
+// The dots per inch every monitor reports; 96 after Reset.
+void SetMonitorDpi(std::int32_t dpi);
 // The mouse drags the form: a left press at the form point, moves to each screen point, and
 // the release there, as the system reports them to a form that captures the mouse.
 void Drag(TForm& form, TPoint press, const std::vector<TPoint>& screenPoints);

@@ -69,6 +69,7 @@ struct Machine {
     std::vector<TSingleInstance*> instances;  // live objects, the first of a name first
     TNativeWindow* capture = nullptr;         // the window that has the mouse
     std::vector<TRect> workAreas;             // empty: the desktop is one monitor's
+    std::int32_t dpi = 96;                    // every monitor's
     TWinControl* focused = nullptr;           // the control that has the keyboard
     std::map<std::string, TBitmap> decodedPictures;
     std::function<std::optional<std::string>(TOpenDialog&)>

@@ -53,4 +53,6 @@ std::vector<TRect> MonitorWorkAreas() {
     return M().workAreas.empty() ? std::vector<TRect>{M().desktop} : M().workAreas;
 }
 
+std::int32_t MonitorDpi(const TRect&) { return M().dpi; }
+
 }  // namespace native

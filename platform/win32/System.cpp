@@ -91,4 +91,24 @@ std::vector<TRect> MonitorWorkAreas() {
     return areas;
 }
 
+// GetDpiForMonitor came with Windows 8.1; before it, and where it fails, the system's one DPI.
+std::int32_t MonitorDpi(const TRect& r) {
+    using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpi = [] {
+        HMODULE shcore = ::LoadLibraryA("shcore.dll");
+        return shcore ? reinterpret_cast<TGetDpiForMonitor>(
+                            reinterpret_cast<void*>(::GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    UINT x = 0, y = 0;
+    if (getDpi &&
+        SUCCEEDED(getDpi(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), 0 /* MDT_EFFECTIVE_DPI */, &x, &y)) && x > 0)
+        return static_cast<std::int32_t>(x);
+    HDC dc = ::GetDC(nullptr);
+    const int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSX) : 96;
+    if (dc) ::ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
 }  // namespace native

@@ -37,9 +37,9 @@ e2e_autoload_creates_refreshes_and_removes_the_startup_shortcut() {
   grep -qx "HotKey=1604" <<<"$info"
   grep -qx "IconIndex=3" <<<"$info"
   grep -qxF 'IconFile=C:\windows\system32\shell32.dll' <<<"$info" || { echo "$info"; return 1; }
-  # Ticked at this start: the tick beside the third item shows, as it did right after ticking.
+  # Ticked at this start: the tick beside the fourth item shows, as it did right after ticking.
   menu_keys autoload-ticked-after-restart Escape; sleep 0.3
-  local tick="16 16 $((menu_x + 2)) $((menu_y + 36))"
+  local tick="16 16 $((menu_x + 2)) $((menu_y + 54))"
   [ "$(differ autoload-unticked autoload-ticked "$tick")" -gt 5 ] || { echo "no tick after ticking"; return 1; }
   [ "$(differ autoload-ticked autoload-ticked-after-restart "$tick")" -eq 0 ] || { echo "no tick at restart"; return 1; }
   # Unticking deletes the shortcut.

@@ -393,7 +393,7 @@ TEST_F(FaceWindowTest, ARightClickOnTheFaceOpensTheMenuAtTheClick) {
     app->Run();
     TMenuItem* chosen = nullptr;
     Headless::SetPopupChoice([&](TPopupMenu& menu, TPoint) {
-        chosen = menu.Items()->Items(1);
+        chosen = menu.Items()->Items(2);
         return chosen;
     });
     ASSERT_TRUE(Headless::Press(f, TMouseButton::mbRight, 10, 10));
@@ -426,8 +426,8 @@ TEST_F(FaceWindowTest, MenuItems) {
     std::vector<std::string> captions;
     for (int i = 0; i < f.PopupMenu1->Items()->Count(); ++i)
         captions.push_back(f.PopupMenu1->Items()->Items(i)->Caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"&Select", "&Move", "Auto&load on Windows startup", "-", "&Help",
-                                                  "&About...", "&Exit"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Select", "Si&ze", "&Move", "Auto&load on Windows startup", "-",
+                                                  "&Help", "&About...", "&Exit"}));
     EXPECT_EQ(f.PopupMenu, f.PopupMenu1);
 }
 
