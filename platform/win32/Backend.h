@@ -77,6 +77,10 @@ void RestoreForeground(HWND previous);
 HWND UsersForeground();
 // Gives the form's window the foreground and the keyboard; returns the user's window that had them.
 HWND TakeKeyboard(HWND form);
+// Holds the keyboard for a window about to open, as after a menu command: a window that closes now
+// would otherwise leave it with the window manager, which keeps a new dialog from taking it. Given
+// back to previous within two seconds unless a window took it meanwhile.
+void KeepKeyboard(HWND previous);
 // Gives the foreground and the keyboard back to the user's window, if it is still there.
 void ReturnKeyboard(HWND previous);
 

@@ -30,9 +30,18 @@ HWND DialogOwner() { return win32::ApplicationWindow(); }
 
 // Once the dialog is up it takes the foreground: opened from the menu, it would otherwise be left
 // without the keyboard (Wine gives the X focus to a managed window only when it is made foreground).
+// A file chosen, the keyboard stays with the program for the window that opens next: once the
+// dialog has gone, openbox gives it to another program's window and keeps it from a new dialog
+// owned by the face (and Wine's later requests for it come too late for the X server).
 UINT_PTR CALLBACK DialogHook(HWND child, UINT msg, WPARAM, LPARAM lp) {
-    if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->code == CDN_INITDONE)
-        ::SetForegroundWindow(::GetParent(child));
+    if (msg != WM_NOTIFY) return 0;
+    const auto& notify = *reinterpret_cast<const OFNOTIFYA*>(lp);
+    if (notify.hdr.code == CDN_INITDONE) ::SetForegroundWindow(::GetParent(child));
+    if (notify.hdr.code == CDN_FILEOK) try {
+            win32::KeepKeyboard(reinterpret_cast<HWND>(notify.lpOFN->lCustData));
+        } catch (const std::exception&) {
+            // Then the next window opens without the keyboard, as it would anyway.
+        }
     return 0;
 }
 
@@ -73,6 +82,7 @@ std::optional<std::string> ExecuteOpenDialog(TOpenDialog& dialog) {
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER |
                 OFN_ENABLEHOOK | OFN_ENABLESIZING;
     ofn.lpfnHook = DialogHook;
+    ofn.lCustData = reinterpret_cast<LPARAM>(win32::UsersForeground());
     BOOL chosen = FALSE;
     {
         // As for a modal form: the face and the other windows wait; the system disables the owner itself.

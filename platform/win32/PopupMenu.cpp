@@ -359,6 +359,15 @@ HWND TakeKeyboard(HWND form) {
     return h.previous;
 }
 
+void KeepKeyboard(HWND previous) {
+    POINT at{};
+    ::GetCursorPos(&at);
+    TKeyboardHolder& h = Hold(at.x, at.y);
+    h.previous = previous;
+    h.timer = ::SetTimer(nullptr, 0, 2000, ReleaseLater);
+    if (!h.timer) Release(false);
+}
+
 void ReturnKeyboard(HWND previous) {
     if (Holder().window)
         Release(true);
