@@ -32,7 +32,7 @@ HWND DialogOwner() { return win32::ApplicationWindow(); }
 // without the keyboard (Wine gives the X focus to a managed window only when it is made foreground).
 // A file chosen, the keyboard stays with the program for the window that opens next: once the
 // dialog has gone, openbox gives it to another program's window and keeps it from a new dialog
-// owned by the face (and Wine's later requests for it come too late for the X server).
+// owned by the face, and no window of ours made foreground then gets it back.
 UINT_PTR CALLBACK DialogHook(HWND child, UINT msg, WPARAM, LPARAM lp) {
     if (msg != WM_NOTIFY) return 0;
     const auto& notify = *reinterpret_cast<const OFNOTIFYA*>(lp);
