@@ -139,6 +139,7 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
             FreeComponent(NewFaceForm1);
             NewFaceForm1 = nullptr;
         });
+        NewFaceForm1->Dpi = MonitorDpi;
         NewFaceForm1->UniqueName = [&](const std::string& name) { return UniqueFaceName(name, taken); };
         try {
             const TBusyCursor busy;  // gone before a message or the window waits for the user
