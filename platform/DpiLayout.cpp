@@ -52,16 +52,6 @@ void TDpiLayout::Record(TForm& Form) {
     }
 }
 
-void TDpiLayout::PictureChanged(TImage& Image) {
-    for (TPlaced& p : FPlaced)
-        if (p.control == &Image) {
-            p.picture = Image.Picture.Bitmap();
-            p.bounds.Right = p.bounds.Left + Image.Width();
-            p.bounds.Bottom = p.bounds.Top + Image.Height();
-            if (FDpi != 96) Place(p);
-        }
-}
-
 void TDpiLayout::Place(TPlaced& p) {
     const std::int32_t l = ScaleForLayout(p.bounds.Left, FDpi), t = ScaleForLayout(p.bounds.Top, FDpi);
     std::int32_t w = ScaleForLayout(p.bounds.Right, FDpi) - l, h = ScaleForLayout(p.bounds.Bottom, FDpi) - t;

@@ -19,8 +19,6 @@ class TDpiLayout {
 public:
     // Takes the form's layout as it is now as the 96-DPI one.
     void Record(TForm& Form);
-    // Picture has been replaced since Record: Apply scales the new one.
-    void PictureChanged(TImage& Image);
     void Apply(std::int32_t Dpi);
     std::int32_t Dpi() const { return FDpi; }
 
