@@ -1,5 +1,7 @@
 #include "about/about.h"
 
+#include "platform/Application.h"
+
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
@@ -18,6 +20,7 @@ TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
     Language = 0;
     TextKind = 0;
     TextFiles = {"help.txt", "guida.txt", "ReadMe.txt", "Leggimi.txt"};
+    FLayout.Record(*this);
 }
 
 void TAboutBox::CreatePicturesAndLabels() {
@@ -98,6 +101,11 @@ void TAboutBox::LoadText(int language) { Memo1->Lines.LoadFromFile(TextFiles[siz
 
 int TAboutBox::ShowText(int Kind) {
     TextKind = Kind;
+    if (!Visible()) {
+        const TRect d = Screen->DesktopRect();
+        const std::int32_t x = d.Left + d.Width() / 2, y = d.Top + d.Height() / 2;
+        FLayout.Apply(Screen->DpiAt({x, y, x + 1, y + 1}));
+    }
     const int result = ShowModal();
     if (result == mrNone) LoadText(Language);  // already open, now in front
     return result;

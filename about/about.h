@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Controls.h"
+#include "platform/DpiLayout.h"
 #include "platform/Forms.h"
 
 // The help and about dialog: one of four texts, in English or Italian.
@@ -31,7 +32,8 @@ public:
     std::array<std::string, 4> TextFiles;
 
     // Shows the text of this kind (0 help, 1 about) in the language chosen; asked while the
-    // dialog is open, it brings the dialog to the front with that text instead.
+    // dialog is open, it brings the dialog to the front with that text instead. It opens laid out
+    // for the DPI of the desktop's middle.
     int ShowText(int Kind);
     void FormShow(TObject* Sender);
     void Radio1Click(TObject* Sender);
@@ -41,6 +43,7 @@ private:
     void CreatePicturesAndLabels();
     void CreateControls();
     void LoadText(int language);
+    TDpiLayout FLayout;  // made at 96 DPI, shown at the DPI of the monitor it opens on
 };
 
 extern TAboutBox* AboutBox;

@@ -19,3 +19,7 @@ TBitmap FacePreview(const TBitmap& Picture, const TFaceGeometry& Geometry, std::
                 scaled.Face.Contains(x, y) ? 255 : 0;
     return preview;
 }
+
+std::int32_t PreviewHeightForDpi(std::int32_t Dpi) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>((std::int64_t(Dpi) * 32 + 48) / 96, 1, 32 * 16));
+}

@@ -12,6 +12,7 @@
 #include "eyes/Pupils.h"
 #include "newface/EyeWhites.h"
 #include "platform/Application.h"
+#include "platform/DpiLayout.h"
 #include "platform/Exception.h"
 #include "platform/Keys.h"
 
@@ -245,37 +246,45 @@ void TNewFaceForm::Recut() {
 
 void TNewFaceForm::ShowFace(const TBitmap& Face, const TPixelMask& Fill, const std::string& Notes, bool CutOut) {
     FFill = Fill;
+    const auto S = [this](std::int32_t v) { return ScaleForLayout(v, Dpi); };
     const std::int32_t longer = std::max(Face.Width, Face.Height);
-    FZoom = longer > 0 && longer < ZoomTo ? (ZoomTo + longer - 1) / longer : 1;
+    FZoom = std::max(PictureFactorForDpi(Dpi), longer > 0 && longer < ZoomTo ? (ZoomTo + longer - 1) / longer : 1);
+    if (Dpi != 96)
+        for (TControl* c : Controls()) {
+            if (auto* l = dynamic_cast<TLabel*>(c)) l->Font.Height = S(TFont{}.Height);
+            if (auto* w = dynamic_cast<TWinControl*>(c)) w->Font.Height = S(TFont{}.Height);
+        }
     Picture->Picture.Assign(OutlinePreview(Face, Fill, FZoom));
-    const std::int32_t shownWidth = Face.Width * FZoom, column = shownWidth + Margin;
-    const std::int32_t w = std::max(MinClientWidth, CutOut ? column + ColumnWidth + Margin : shownWidth);
+    const std::int32_t margin = S(Margin), columnWidth = S(ColumnWidth);
+    const std::int32_t shownWidth = Face.Width * FZoom, column = shownWidth + margin;
+    const std::int32_t w = std::max(S(MinClientWidth), CutOut ? column + columnWidth + margin : shownWidth);
     const bool background = CutOut && FChoice.Shape == TCutOut::Background;
-    CutBackground->SetBounds(column, Margin, ColumnWidth, 20);
-    CutOval->SetBounds(column, Margin + 22, ColumnWidth, 20);
-    CutWhole->SetBounds(column, Margin + 44, ColumnWidth, 20);
+    CutBackground->SetBounds(column, margin, columnWidth, S(20));
+    CutOval->SetBounds(column, margin + S(22), columnWidth, S(20));
+    CutWhole->SetBounds(column, margin + S(44), columnWidth, S(20));
     ToleranceLabel->Caption = "Tolerance: " + std::to_string(FChoice.Tolerance);
-    ToleranceLabel->SetBounds(column + 4, Margin + 74, ColumnWidth - 4, 16);
-    Tolerance->SetBounds(column, Margin + 90, ColumnWidth, 30);
+    ToleranceLabel->SetBounds(column + S(4), margin + S(74), columnWidth - S(4), S(16));
+    Tolerance->SetBounds(column, margin + S(90), columnWidth, S(30));
     for (TControl* c : std::initializer_list<TControl*>{CutBackground, CutOval, CutWhole}) c->SetVisible(CutOut);
     ToleranceLabel->SetVisible(background);
     Tolerance->SetVisible(background);
     InvalidateRect(ToleranceLabel->BoundsRect());
-    const std::int32_t top = std::max(Face.Height * FZoom, CutOut ? ColumnHeight : 0) + Margin;
-    Instructions->SetBounds(Margin, top, w - 2 * Margin, TextHeight);
+    const std::int32_t textHeight = S(TextHeight), gap = S(4);
+    const std::int32_t top = std::max(Face.Height * FZoom, CutOut ? S(ColumnHeight) : 0) + margin;
+    Instructions->SetBounds(margin, top, w - 2 * margin, textHeight);
     Notice->Caption = Notes;
-    Notice->SetBounds(Margin, top + TextHeight + 4, w - 2 * Margin, TextHeight);
+    Notice->SetBounds(margin, top + textHeight + gap, w - 2 * margin, textHeight);
     Notice->SetVisible(!Notes.empty());
-    const std::int32_t row = top + TextHeight + 4 + (Notes.empty() ? 0 : TextHeight + 4);
-    NameLabel->SetBounds(Margin, row + 3, 44, 16);
-    NameEdit->SetBounds(Margin + 48, row, 170, 22);
-    ExpressionsBox->SetBounds(Margin + 230, row + 2, w - 2 * Margin - 230, 18);
-    const std::int32_t buttons = row + 34;
-    CancelButton->SetBounds(w - Margin - 80, buttons, 80, 25);
-    StartAgainButton->SetBounds(w - 2 * Margin - 160, buttons, 80, 25);
-    OKButton->SetBounds(w - 3 * Margin - 240, buttons, 80, 25);
-    SetClientSize(w, buttons + 25 + Margin);
-    InvalidateRect({0, 0, w, buttons + 25 + Margin});
+    const std::int32_t row = top + textHeight + gap + (Notes.empty() ? 0 : textHeight + gap);
+    NameLabel->SetBounds(margin, row + S(3), S(44), S(16));
+    NameEdit->SetBounds(margin + S(48), row, S(170), S(22));
+    ExpressionsBox->SetBounds(margin + S(230), row + S(2), w - 2 * margin - S(230), S(18));
+    const std::int32_t buttons = row + S(34), bw = S(80), bh = S(25);
+    CancelButton->SetBounds(w - margin - bw, buttons, bw, bh);
+    StartAgainButton->SetBounds(w - 2 * margin - 2 * bw, buttons, bw, bh);
+    OKButton->SetBounds(w - 3 * margin - 3 * bw, buttons, bw, bh);
+    SetClientSize(w, buttons + bh + margin);
+    InvalidateRect({0, 0, w, buttons + bh + margin});
 }
 
 void TNewFaceForm::Say(const std::string& Text) {

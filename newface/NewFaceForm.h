@@ -51,7 +51,11 @@ public:
     // What the user chose: the name, eyes, pupils and expressions (the outline is the caller's).
     const TNewFace& Chosen() const { return FFace; }
     int EyesPlaced() const { return FEyes; }
-    // How many times larger than the face the picture is shown: small pictures are zoomed.
+    // The monitor's DPI, given before Prepare: the layout and fonts scale by Dpi / 96, the picture
+    // by the largest whole factor not above it.
+    std::int32_t Dpi = 96;
+    // How many times larger than the face the picture is shown: small pictures are zoomed, and
+    // at a high DPI the picture grows by whole factors, whichever is larger.
     std::int32_t Zoom() const { return FZoom; }
     // The face's pixel under a point of the form.
     TPoint PictureAt(std::int32_t X, std::int32_t Y) const;

@@ -1,10 +1,11 @@
 # Sourced: start_display gives DISPLAY a virtual X display with a window manager, unless a
-# display is already there; stop_display ends what start_display started.
+# display is already there; stop_display ends what start_display started. DIVO_SCREEN gives
+# another size (say 2048x1536) for a display started here; 1024x768 unless given.
 start_display() {
   DIVO_STARTED_X="" DIVO_STARTED_WM=""
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
   local out; out=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${DIVO_SCREEN:-1024x768}x24" -nolisten tcp -noreset 3>"$out" >/dev/null 2>&1 &
   DIVO_STARTED_X=$!
   for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
   if [ ! -s "$out" ]; then

@@ -19,16 +19,14 @@
 
 namespace {
 
-constexpr std::int32_t PreviewHeight = 32;
-
 // The face's picture for its menu item; none when the picture can't be read.
-TBitmap PreviewOf(TIniFile& Ini, const std::string& Name, std::int32_t Number) {
+TBitmap PreviewOf(TIniFile& Ini, const std::string& Name, std::int32_t Number, std::int32_t Dpi) {
     try {
         TPicture picture;
         picture.LoadFromFile(FacePicturePath(Number));
         TFaceGeometry geometry;
         ReadFaceDescription(Ini, Name, geometry);
-        return FacePreview(picture.Bitmap(), geometry, PreviewHeight);
+        return FacePreview(picture.Bitmap(), geometry, PreviewHeightForDpi(Dpi));
     } catch (const Exception&) {
         return {};
     }
@@ -141,6 +139,7 @@ bool TForm1::AddFaceFromPicture(const std::string& FileName) {
             FreeComponent(NewFaceForm1);
             NewFaceForm1 = nullptr;
         });
+        NewFaceForm1->Dpi = MonitorDpi;
         NewFaceForm1->UniqueName = [&](const std::string& name) { return UniqueFaceName(name, taken); };
         try {
             const TBusyCursor busy;  // gone before a message or the window waits for the user
@@ -293,7 +292,7 @@ void TForm1::ShowFaceItems(std::int32_t From, TIniFile* Ini) {
         FPreviewsPending = false;
         PreviewClock->Disarm();
         for (std::int32_t i = 0; i < std::min(From, Select1->IndexOf(N2)); ++i)
-            Select1->Items(i)->Bitmap = PreviewOf(*Ini, Select1->Items(i)->Caption, i);
+            Select1->Items(i)->Bitmap = PreviewOf(*Ini, Select1->Items(i)->Caption, i, MonitorDpi);
     }
     if (!Ini) FPreviewsPending = true;
     // The faces come first, before the separator.
@@ -309,7 +308,7 @@ void TForm1::ShowFaceItems(std::int32_t From, TIniFile* Ini) {
             Select1->Insert(i, item);
         }
         item->Caption = Catalogue.Name(i);
-        if (Ini) item->Bitmap = PreviewOf(*Ini, item->Caption, i);
+        if (Ini) item->Bitmap = PreviewOf(*Ini, item->Caption, i, MonitorDpi);
     }
 }
 

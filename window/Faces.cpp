@@ -4,6 +4,7 @@
 #include "config/FaceOutline.h"
 #include "config/Placement.h"
 #include "config/Settings.h"
+#include "newface/FacePreview.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "window/Divo.h"
@@ -113,6 +114,8 @@ void TForm1::SizeClick(std::int32_t Choice) {
 
 // The system keeps the window where it was; the face keeps its middle there.
 void TForm1::FormDpiChange(std::int32_t Dpi) {
+    // The menu's pictures follow its text, made again when it next opens.
+    if (PreviewHeightForDpi(Dpi) != PreviewHeightForDpi(MonitorDpi)) FPreviewsPending = true;
     MonitorDpi = Dpi;
     ApplySize();
 }
