@@ -55,6 +55,8 @@ void DestroyTrayIcon(TNativeTrayIcon* t);
 // Hands the icon, with its Hint and Icon, to the shell or takes it back; true when the shell did.
 bool AddTrayIcon(TNativeTrayIcon* t);
 bool RemoveTrayIcon(TNativeTrayIcon* t);
+// The icon's new Hint to the shell, for an icon it has.
+bool ModifyTrayIcon(TNativeTrayIcon* t);
 
 // Shows the menu and returns the item chosen, or nullptr; returns once the menu has closed.
 TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y);

@@ -128,9 +128,10 @@ void TForm1::CreateTimersAndMenu() {
     Size1->Items(0)->SetChecked(true);
     Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
     Autoload1 = item("Auto&load on Windows startup", [this](TObject* s) { Autoload1Click(s); });
+    Hide1 = item(HideCaption.c_str(), [this](TObject* s) { Hide1Click(s); });
     N1 = item("-", nullptr);
     Help1 = item("&Help", [this](TObject* s) { Help1Click(s); });
     About1 = item("&About...", [this](TObject* s) { About1Click(s); });
-    Exit1 = item("&Exit", [this](TObject* s) { Exit1Click(s); });
+    Exit1 = item("E&xit", [this](TObject* s) { Exit1Click(s); });
     PopupMenu = PopupMenu1;
 }

@@ -34,6 +34,7 @@ void TForm1::LoadSettings() {
     SetLeft(X);
     SetTop(Y);
     SizeChoice = ReadFaceSize(ini);
+    FFaceHidden = ReadSettingsSwitch(ini, "Hidden");
     Size1->Items(SizeChoice)->SetChecked(true);
     MonitorDpi = Screen->DpiAt({X, Y, SaturateInt32(std::int64_t(X) + 1), SaturateInt32(std::int64_t(Y) + 1)});
     SetPixelScale(ScaleInForce());

@@ -1,0 +1,118 @@
+#include <cctype>
+#include <set>
+
+#include "tests/unit/Fixture.h"
+
+namespace {
+
+const std::string OneFace =
+    "[Settings]\r\nGuy=0\r\nX=300\r\nY=200\r\nNames=F\r\n[F]\r\nSep=8\r\nCenterX=30\r\nCenterY=30\r\nExpr=1\r\n";
+
+class AllDayTest : public DivoTest {};
+
+TEST_F(AllDayTest, ASwitchIsOnOnlyWhenItReadsOne) {
+    const struct {
+        const char* line;  // the [Settings] line, none for nullptr
+        bool on;
+    } cases[] = {{nullptr, false},      {"Hidden=1", true},   {"Hidden = 1", true},
+                 {"Hidden=0", false},   {"Hidden=", false},   {"Hidden=2", false},
+                 {"Hidden=yes", false}, {"Hidden=01", false}, {"Hidden=-1", false}};
+    for (const auto& c : cases) {
+        Ini(std::string("[Settings]\nGuy=0\n") + (c.line ? std::string(c.line) + "\n" : ""));
+        TIniFile ini(SettingsFile);
+        EXPECT_EQ(ReadSettingsSwitch(ini, "Hidden"), c.on) << (c.line ? c.line : "none");
+    }
+}
+
+// Every access key once in a menu, else the key only highlights.
+void ExpectUniqueAccessKeys(TMenuItem& menu) {
+    std::set<char> keys;
+    for (int i = 0; i < menu.Count(); ++i) {
+        const std::string& caption = menu.Items(i)->Caption;
+        const std::size_t amp = caption.find('&');
+        if (caption == "-" || amp == std::string::npos || amp + 1 >= caption.size()) continue;
+        const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(caption[amp + 1])));
+        EXPECT_TRUE(keys.insert(key).second) << "'" << key << "' twice, at " << caption;
+        if (menu.Items(i)->Count() > 0) ExpectUniqueAccessKeys(*menu.Items(i));
+    }
+}
+
+TEST_F(AllDayTest, EveryMenuHasEachAccessKeyOnceAlsoWhileHidden) {
+    Ini(OneFace);
+    Picture(0, 60, 40);
+    TForm1& f = Start();
+    app->Run();
+    ExpectUniqueAccessKeys(*f.PopupMenu1->Items());
+    f.Hide1->Click();
+    EXPECT_EQ(f.Hide1->Caption, "Sho&w the face");
+    ExpectUniqueAccessKeys(*f.PopupMenu1->Items());
+}
+
+TEST_F(AllDayTest, HiddenTheFaceStopsWritesOnlyHiddenAndARestartStaysHidden) {
+    Ini(OneFace);
+    Picture(0, 60, 40);
+    TForm1& f = Start();
+    app->Run();
+    Headless::SetCursorPos(900, 100);
+    Headless::AdvanceTime(40);
+    const TRect pupil = f.Pupil1->BoundsRect();
+    ASSERT_TRUE(f.FaceClock->Armed());
+    ASSERT_EQ(f.Hide1->Caption, "Hi&de the face");
+
+    f.Hide1->Click();
+    EXPECT_FALSE(Headless::WindowVisible(f.Handle()));
+    EXPECT_TRUE(Headless::TrayIconPresent());
+    EXPECT_EQ(Headless::TrayTip(), "Blinkwood Divo (hidden): click for menu");
+    const std::vector<std::string> hideLog = Log();
+    EXPECT_EQ(std::count(hideLog.begin(), hideLog.end(), "NotifyIcon modify"), 1);
+    EXPECT_EQ(ReadIni(),
+              "[Settings]\r\nGuy=0\r\nX=300\r\nY=200\r\nNames=F\r\nHidden=1\r\n[F]\r\nSep=8\r\nCenterX=30\r\n"
+              "CenterY=30\r\nExpr=1\r\n");
+    // Nothing runs: the cursor is not read (what was seen is forgotten), no expression or blink is due.
+    EXPECT_FALSE(f.FaceClock->Armed());
+    Headless::SetCursorPos(0, 700);
+    Headless::AdvanceTime(5000);
+    EXPECT_FALSE(Mouse->LastCursorPos().has_value());
+    EXPECT_EQ(f.Pupil1->BoundsRect(), pupil);
+    // Choosing another size or face meanwhile wakes nothing.
+    f.Size1->Items(2)->Click();
+    EXPECT_FALSE(f.FaceClock->Armed());
+    EXPECT_FALSE(Headless::WindowVisible(f.Handle()));
+
+    f.Exit1->Click();
+    TForm1& again = Start();
+    app->Run();
+    EXPECT_FALSE(Headless::WindowVisible(again.Handle()));
+    EXPECT_FALSE(again.FaceClock->Armed());
+    EXPECT_EQ(again.Hide1->Caption, "Sho&w the face");
+    EXPECT_EQ(Headless::TrayTip(), "Blinkwood Divo (hidden): click for menu");
+
+    // Show, from the tray's menu: the pupils look at the cursor at once, the clock runs again.
+    Headless::ClearLog();
+    Headless::SetPopupChoice([&](TPopupMenu&, TPoint) { return again.Hide1; });
+    ASSERT_TRUE(Headless::ClickTrayIcon(TMouseButton::mbLeft));
+    EXPECT_TRUE(Headless::WindowVisible(again.Handle()));
+    EXPECT_EQ(again.Hide1->Caption, "Hi&de the face");
+    EXPECT_EQ(Headless::TrayTip(), "Blinkwood Divo: click for menu");
+    EXPECT_TRUE(again.FaceClock->Armed());
+    EXPECT_EQ(Mouse->LastCursorPos(), (std::optional<TPoint>{TPoint{0, 700}}));
+    const std::vector<std::string> showLog = Log();
+    EXPECT_EQ(std::count(showLog.begin(), showLog.end(), "NotifyIcon add"), 0);  // the icon stays
+    EXPECT_EQ(TIniFile(SettingsFile).ReadString("Settings", "Hidden", ""), "0");
+    Headless::SetCursorPos(900, 100);
+    Headless::AdvanceTime(40);
+    EXPECT_EQ(again.Pupil1->BoundsRect(), pupil);
+}
+
+TEST_F(AllDayTest, AHiddenFaceInMoveModeOrADragLetsGoOfTheMouse) {
+    Ini(OneFace);
+    Picture(0, 60, 40);
+    TForm1& f = Start();
+    app->Run();
+    f.Move1Click(nullptr);
+    ASSERT_TRUE(f.MoveTimer->Enabled());
+    f.Hide1->Click();
+    EXPECT_FALSE(f.MoveTimer->Enabled());
+}
+
+}  // namespace
