@@ -233,6 +233,14 @@ TControl* TForm::ControlAt(std::int32_t x, std::int32_t y) const {
     return nullptr;
 }
 
+void TForm::HideHint() {
+    if (FWindow) native::HideHint(FWindow.get());
+}
+
+void TForm::SetHintsActive(bool Active) {
+    if (FWindow) native::SetHintsActive(FWindow.get(), Active);
+}
+
 std::string TForm::HintAt(std::int32_t x, std::int32_t y) const {
     const TControl* c = ControlAt(x, y);
     return c && c->ShowHint ? c->Hint : std::string();

@@ -89,6 +89,10 @@ public:
     // dialog keys (Enter, Escape) and the control see it: true when OnKeyDown swallowed it.
     bool PreviewKeyDown(TKey& Key, TShiftState Shift);
 
+    // The controls' hints: hidden at once, or none shown until they are active again.
+    void HideHint();
+    void SetHintsActive(bool Active);
+
     // Every mouse event goes to this form until released, wherever the cursor is.
     void SetMouseCapture(bool Capture);
 

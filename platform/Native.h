@@ -29,6 +29,9 @@ THandle FormHandle(const TNativeWindow* w);
 void SetFormBounds(TNativeWindow* w, const TRect& r);
 TPoint FormClientOrigin(TNativeWindow* w);
 void SetFormVisible(TNativeWindow* w, bool visible);
+// The hint window: hidden at once; while inactive it never shows.
+void HideHint(TNativeWindow* w);
+void SetHintsActive(TNativeWindow* w, bool active);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
 
 // The system's own controls: a push button, a radio button, a check box or a text box.

@@ -93,7 +93,10 @@ void TForm1::CreateTimersAndMenu() {
     PreviewClock->OnTimer = [this](TObject*) { ShowPendingPreviews(); };
 
     PopupMenu1 = Create<TPopupMenu>(this);
-    PopupMenu1->OnPopup = [this](TObject*) { ShowPendingPreviews(); };
+    PopupMenu1->OnPopup = [this](TObject*) {
+        HideHint();
+        ShowPendingPreviews();
+    };
     auto item = [&](const char* caption, std::function<void(TObject*)> onClick) {
         TMenuItem* m = Create<TMenuItem>(this);
         m->Caption = caption;

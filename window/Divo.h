@@ -193,6 +193,8 @@ private:
     void ShowFirstFaceThatLoads();
     void KeepOnScreenNow();
     void EndMoveMode();
+    // No hint while the face moves under the cursor.
+    void UpdateHints();
     void EndDrag();
     void FollowDrag(TPoint Cursor);
     void PickExpressionAt(std::uint64_t Start);

@@ -22,6 +22,7 @@ struct TNativeWindow {
     std::vector<TRect> dirty;
     std::optional<TPixelMask> region;
     std::string hint;  // what the hint window shows
+    bool hintsActive = true;
 };
 
 struct TNativeTimer {

@@ -116,3 +116,63 @@ TEST_F(AllDayTest, AHiddenFaceInMoveModeOrADragLetsGoOfTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+class HintTest : public DivoTest {};
+
+// Each way the face moves or a menu opens, with the hint showing: it goes at once, stays away
+// while that lasts, and comes back with the next rest on the face afterwards.
+TEST_F(HintTest, TheHintGoesAsSoonAsTheFaceMovesOrAMenuOpens) {
+    enum class Way { Drag, MoveMode, MenuOnFace, MenuFromTray };
+    for (const Way way : {Way::Drag, Way::MoveMode, Way::MenuOnFace, Way::MenuFromTray}) {
+        Headless::Reset();
+        Ini(OneFace);
+        Picture(0, 60, 40);
+        TForm1& f = Start();
+        app->Run();
+        Headless::SetCursorPos(310, 210);
+        Headless::MoveMouse(f, 10, 10);
+        ASSERT_EQ(Headless::ShownHint(f), "Right click for menu");
+        std::string duringMenu = "not opened";
+        Headless::SetPopupChoice([&](TPopupMenu&, TPoint) -> TMenuItem* {
+            duringMenu = Headless::ShownHint(f);
+            return nullptr;
+        });
+        const int w = static_cast<int>(way);
+        switch (way) {
+            case Way::Drag:
+                ASSERT_TRUE(Headless::Press(f, TMouseButton::mbLeft, 10, 10));
+                Headless::SetCursorPos(400, 300);
+                Headless::AdvanceTime(20);
+                ASSERT_NE(f.Left(), 300);
+                EXPECT_EQ(Headless::ShownHint(f), "") << w;
+                Headless::MoveMouse(f, 12, 12);
+                EXPECT_EQ(Headless::ShownHint(f), "") << w;
+                f.MouseUp(TMouseButton::mbLeft, 0, 12, 12);
+                break;
+            case Way::MoveMode:
+                f.Move1Click(nullptr);
+                EXPECT_EQ(Headless::ShownHint(f), "") << w;
+                Headless::SetCursorPos(500, 400);
+                Headless::AdvanceTime(60);
+                Headless::MoveMouse(f, 30, 20);
+                EXPECT_EQ(Headless::ShownHint(f), "") << w;
+                Headless::Press(f, TMouseButton::mbLeft, 30, 20);
+                ASSERT_FALSE(f.MoveTimer->Enabled());
+                break;
+            case Way::MenuOnFace:
+                ASSERT_TRUE(Headless::Press(f, TMouseButton::mbRight, 10, 10));
+                EXPECT_EQ(duringMenu, "") << w;
+                break;
+            case Way::MenuFromTray:
+                ASSERT_TRUE(Headless::ClickTrayIcon(TMouseButton::mbLeft));
+                EXPECT_EQ(duringMenu, "") << w;
+                break;
+        }
+        Headless::MoveMouse(f, 11, 11);
+        EXPECT_EQ(Headless::ShownHint(f), "Right click for menu") << w;
+    }
+}
+
+}  // namespace
