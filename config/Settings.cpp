@@ -65,6 +65,11 @@ void WriteFaceSize(TIniFile& Ini, std::int32_t Size) {
     Ini.Apply({TIniChange::Write(SettingsSection, "Size", std::to_string(Size))});
 }
 
+std::int32_t ReadOpacity(TIniFile& Ini) {
+    const std::string v = Ini.ReadString(SettingsSection, "Opacity", "");
+    return v == "75" ? 75 : v == "50" ? 50 : 100;
+}
+
 bool ReadSettingsSwitch(TIniFile& Ini, const std::string& Key) {
     return Ini.ReadString(SettingsSection, Key, "") == "1";
 }

@@ -45,6 +45,8 @@ void WriteSavedPlace(TIniFile& Ini, const TSavedPlace& Place);
 std::int32_t ReadFaceSize(TIniFile& Ini);
 // Writes Size alone; raises EIniFileException, with the file as it was, when the write fails.
 void WriteFaceSize(TIniFile& Ini, std::int32_t Size);
+// The face's opacity in percent: 100, 75 or 50; anything else, or no value, is 100.
+std::int32_t ReadOpacity(TIniFile& Ini);
 // A [Settings] switch written as 0 or 1: anything else, or no value, is false.
 bool ReadSettingsSwitch(TIniFile& Ini, const std::string& Key);
 // Writes Key alone; raises EIniFileException, with the file as it was, when the write fails.

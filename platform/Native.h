@@ -32,6 +32,9 @@ void SetFormVisible(TNativeWindow* w, bool visible);
 // The hint window: hidden at once; while inactive it never shows.
 void HideHint(TNativeWindow* w);
 void SetHintsActive(TNativeWindow* w, bool active);
+// The whole window at the form's AlphaBlend (255 opaque), its shape kept; with the form's
+// ClickThrough the mouse goes to whatever lies beneath.
+void SetFormLayering(TNativeWindow* w);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
 
 // The system's own controls: a push button, a radio button, a check box or a text box.

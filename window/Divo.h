@@ -69,8 +69,10 @@ public:
     TMenuItem* Size1;                            // Automatic, then 1x to 4x, one radio item each
     TMenuItem* Move1;
     TMenuItem* Autoload1;
-    TMenuItem* Hide1;  // hides the face, or shows it again while hidden
-    TMenuItem* N1;     // separator
+    TMenuItem* Opacity1;       // 100 %, 75 %, 50 %, one radio item each
+    TMenuItem* ClickThrough1;  // the face takes no mouse
+    TMenuItem* Hide1;          // hides the face, or shows it again while hidden
+    TMenuItem* N1;             // separator
     TMenuItem* Help1;
     TMenuItem* About1;
     TMenuItem* Exit1;
@@ -158,6 +160,14 @@ public:
     void Autoload1Click(TObject* Sender);
     // The last step of FormCreate: tick Autoload1 when the shortcut exists, updating it.
     void CheckAutoStart();
+
+    // See-through and click-through (HideShow.cpp).
+    std::int32_t Opacity = 100;  // percent
+    bool ClickThroughChosen = false;
+    void OpacityClick(std::int32_t Percent);
+    void ClickThrough1Click(TObject* Sender);
+    // The window as chosen; move mode takes the mouse until it ends.
+    void ApplyLayering();
 
     // Hiding and showing the face (HideShow.cpp).
     bool FaceHidden() const { return FFaceHidden; }

@@ -4,6 +4,26 @@
 #include "platform/Timers.h"
 #include "window/Divo.h"
 
+void TForm1::OpacityClick(std::int32_t Percent) {
+    Opacity = Percent;
+    for (int i = 0; i < Opacity1->Count(); ++i)
+        if (Opacity1->Items(i)->Tag == Percent) Opacity1->Items(i)->SetChecked(true);
+    ApplyLayering();
+    SaveSettingsValue("Opacity", Percent);
+}
+
+void TForm1::ClickThrough1Click(TObject*) {
+    ClickThroughChosen = !ClickThroughChosen;
+    ClickThrough1->SetChecked(ClickThroughChosen);
+    UpdateHints();
+    SaveSettingsValue("ClickThrough", ClickThroughChosen ? 1 : 0);
+}
+
+void TForm1::ApplyLayering() {
+    SetAlphaBlend(static_cast<std::uint8_t>((255 * Opacity + 50) / 100));
+    SetClickThrough(ClickThroughChosen && !MoveTimer->Enabled());
+}
+
 void TForm1::Hide1Click(TObject*) {
     SetFaceHidden(!FFaceHidden);
     SaveSettingsValue("Hidden", FFaceHidden ? 1 : 0);

@@ -85,7 +85,10 @@ void TForm1::EndDrag() {
     if (FSizePending) ApplySize();
 }
 
-void TForm1::UpdateHints() { SetHintsActive(!FDrag.Dragging && !MoveTimer->Enabled()); }
+void TForm1::UpdateHints() {
+    ApplyLayering();
+    SetHintsActive(!FDrag.Dragging && !MoveTimer->Enabled() && !ClickThroughChosen);
+}
 
 void TForm1::KeepOnScreenNow() {
     const TPoint at = KeepOnScreen(BoundsRect(), Screen->WorkAreas());

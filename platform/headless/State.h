@@ -23,6 +23,8 @@ struct TNativeWindow {
     std::optional<TPixelMask> region;
     std::string hint;  // what the hint window shows
     bool hintsActive = true;
+    std::uint8_t alpha = 255;
+    bool clickThrough = false;
 };
 
 struct TNativeTimer {

@@ -11,7 +11,7 @@ tray_menu() {
   shot "$1"
 }
 
-# Rows of the menu, centres below its top: Hide 72, Exit 132.
+# Rows of the menu, centres below its top: Hide 104, Exit 164.
 e2e_a_hidden_face_starts_hidden_and_the_tray_shows_it_again() {
   folder "$work/run" $'Guy=0\nX=300\nY=200'
   start_divo "$work/run"
@@ -22,7 +22,7 @@ e2e_a_hidden_face_starts_hidden_and_the_tray_shows_it_again() {
   shot allday-hidden
   running || { echo "the program ended"; return 1; }
   tray_menu allday-hidden-tray
-  xdotool mousemove $((tx + 40)) $((ty + 10 + 132)) click 1
+  xdotool mousemove $((tx + 40)) $((ty + 10 + 164)) click 1
   wait_exit
   # Started again: no face on screen, the icon there.
   (cd "$work/run" && exec "$WINE" "$exe" 2>>"$out/wine.log") &
@@ -32,7 +32,7 @@ e2e_a_hidden_face_starts_hidden_and_the_tray_shows_it_again() {
   [ -z "$(face_window)" ] || { echo "the face showed at start"; return 1; }
   shot allday-started-hidden
   tray_menu allday-show-menu
-  xdotool mousemove $((tx + 40)) $((ty + 10 + 72)) click 1
+  xdotool mousemove $((tx + 40)) $((ty + 10 + 104)) click 1
   local win; win=$(wait_for "face window" face_window)
   read -r x y _ _ < <(geometry "$win")
   [ "$x $y" = "300 200" ] || { echo "the face came back at $x,$y"; return 1; }

@@ -176,3 +176,91 @@ TEST_F(HintTest, TheHintGoesAsSoonAsTheFaceMovesOrAMenuOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+class SeeThroughTest : public DivoTest {};
+
+TEST_F(SeeThroughTest, OpacityIsReadAsOneOfItsThreeValuesElseFull) {
+    const struct {
+        const char* line;
+        std::int32_t percent;
+    } cases[] = {{nullptr, 100},       {"Opacity=100", 100}, {"Opacity=75", 75},   {"Opacity=50", 50},
+                 {"Opacity = 50", 50}, {"Opacity=60", 100},  {"Opacity=0", 100},   {"Opacity=050", 100},
+                 {"Opacity=50%", 100}, {"Opacity=", 100},    {"Opacity=half", 100}};
+    for (const auto& c : cases) {
+        Ini(std::string("[Settings]\nGuy=0\n") + (c.line ? std::string(c.line) + "\n" : ""));
+        TIniFile ini(SettingsFile);
+        EXPECT_EQ(ReadOpacity(ini), c.percent) << (c.line ? c.line : "none");
+    }
+}
+
+TEST_F(SeeThroughTest, AnOpacityChosenIsTheWindowsAlphaWrittenAloneAndKept) {
+    Ini(OneFace);
+    Picture(0, 60, 40);
+    TForm1& f = Start();
+    app->Run();
+    const TPixelMask outline = *Headless::WindowRegion(f.Handle());
+    EXPECT_EQ(Headless::WindowAlpha(f.Handle()), 255);
+    std::vector<std::string> captions;
+    for (int i = 0; i < f.Opacity1->Count(); ++i) captions.push_back(f.Opacity1->Items(i)->Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"&100 %", "&75 %", "&50 %"}));
+    EXPECT_TRUE(f.Opacity1->Items(0)->Checked());
+    f.Opacity1->Items(2)->Click();
+    EXPECT_EQ(Headless::WindowAlpha(f.Handle()), 128);
+    EXPECT_TRUE(f.Opacity1->Items(2)->Checked());
+    EXPECT_FALSE(f.Opacity1->Items(0)->Checked());
+    EXPECT_EQ(Headless::WindowRegion(f.Handle())->Count(), outline.Count());  // the outline kept
+    EXPECT_EQ(ReadIni(),
+              "[Settings]\r\nGuy=0\r\nX=300\r\nY=200\r\nNames=F\r\nOpacity=50\r\n[F]\r\nSep=8\r\n"
+              "CenterX=30\r\nCenterY=30\r\nExpr=1\r\n");
+    f.Opacity1->Items(1)->Click();
+    EXPECT_EQ(Headless::WindowAlpha(f.Handle()), 191);
+    f.Exit1->Click();
+    TForm1& again = Start();
+    app->Run();
+    EXPECT_EQ(Headless::WindowAlpha(again.Handle()), 191);
+    EXPECT_TRUE(again.Opacity1->Items(1)->Checked());
+    EXPECT_TRUE(Headless::Press(again, TMouseButton::mbLeft, 10, 10));  // see-through still takes the mouse
+}
+
+TEST_F(SeeThroughTest, ClicksLetThroughReachTheWindowBeneathExceptInMoveMode) {
+    Ini(OneFace);
+    Picture(0, 60, 40);
+    TForm1& f = Start();
+    app->Run();
+    EXPECT_FALSE(f.ClickThrough1->Checked());
+    f.ClickThrough1->Click();
+    EXPECT_TRUE(f.ClickThrough1->Checked());
+    EXPECT_TRUE(Headless::WindowClickThrough(f.Handle()));
+    EXPECT_FALSE(Headless::Press(f, TMouseButton::mbRight, 10, 10));
+    Headless::MoveMouse(f, 10, 10);
+    EXPECT_EQ(Headless::ShownHint(f), "");
+    EXPECT_EQ(TIniFile(SettingsFile).ReadString("Settings", "ClickThrough", ""), "1");
+    // The tray still opens the menu; move mode takes the mouse, so that a click drops the face.
+    Headless::SetPopupChoice([&](TPopupMenu&, TPoint) { return f.Move1; });
+    ASSERT_TRUE(Headless::ClickTrayIcon(TMouseButton::mbLeft));
+    EXPECT_FALSE(Headless::WindowClickThrough(f.Handle()));
+    Headless::SetCursorPos(500, 400);
+    Headless::AdvanceTime(60);
+    EXPECT_TRUE(Headless::Press(f, TMouseButton::mbLeft, 30, 20));
+    EXPECT_FALSE(f.MoveTimer->Enabled());
+    EXPECT_TRUE(Headless::WindowClickThrough(f.Handle()));
+    EXPECT_EQ(f.Left(), 470);
+    // Escape ends move mode too.
+    f.Move1Click(nullptr);
+    Headless::KeyDown(f, vkEscape);
+    EXPECT_TRUE(Headless::WindowClickThrough(f.Handle()));
+
+    f.Exit1->Click();
+    TForm1& again = Start();
+    app->Run();
+    EXPECT_TRUE(Headless::WindowClickThrough(again.Handle()));
+    EXPECT_TRUE(again.ClickThrough1->Checked());
+    again.ClickThrough1->Click();
+    EXPECT_FALSE(Headless::WindowClickThrough(again.Handle()));
+    EXPECT_TRUE(Headless::Press(again, TMouseButton::mbLeft, 10, 10));
+    EXPECT_EQ(TIniFile(SettingsFile).ReadString("Settings", "ClickThrough", ""), "0");
+}
+
+}  // namespace
