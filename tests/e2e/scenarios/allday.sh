@@ -41,3 +41,38 @@ e2e_a_hidden_face_starts_hidden_and_the_tray_shows_it_again() {
   menu_keys allday-exit x
   wait_exit
 }
+
+e2e_opacity_shows_as_the_windows_opacity_and_clicks_reach_a_notepad_beneath() {
+  folder "$work/run" $'Guy=0\nX=300\nY=200'
+  start_divo "$work/run"
+  local win; win=$(face_window)
+  menu_keys allday-opacity-menu p 5; sleep 1
+  local opacity
+  opacity=$(xprop -id "$win" _NET_WM_WINDOW_OPACITY | sed -n 's/.* = //p')
+  [ -n "$opacity" ] || { echo "no opacity on the window"; return 1; }
+  # 50 % of the full 0xFFFFFFFF, as Wine scales the alpha of 128.
+  [ "$opacity" -gt 2100000000 ] && [ "$opacity" -lt 2200000000 ] || { echo "opacity $opacity"; return 1; }
+  [ "$(ini_value "$work/run/glimsy.ini" Opacity)" = 50 ]
+  shot allday-half-opacity
+  # A notepad beneath the face; clicks let through reach it.
+  (cd "$work/run" && exec "$WINE" notepad 2>>"$out/wine.log") &
+  local pad; pad=$(wait_for "notepad" xdotool search --onlyvisible --name 'Notepad')
+  xdotool windowmove "$pad" 200 150; sleep 0.5
+  read -r x y w h < <(geometry "$win")
+  menu_keys allday-clicks-menu c; sleep 0.5
+  [ "$(ini_value "$work/run/glimsy.ini" ClickThrough)" = 1 ]
+  # A right click there opens the notepad's own menu (7 rows), not the face's (11): told apart
+  # by the height of what changed.
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.5
+  shot allday-before-click-through
+  xdotool click 3; sleep 0.8
+  shot allday-click-through
+  local box
+  box=$(convert "$out/allday-before-click-through.png" "$out/allday-click-through.png" -compose difference \
+    -composite -threshold 0 -trim -format '%w %h' info:)
+  echo "   what the click opened: $box"
+  local bh=${box#* }
+  [ "$bh" -gt 60 ] && [ "$bh" -lt 170 ] || { echo "not the notepad's menu: $box"; return 1; }
+  xdotool key Escape; sleep 0.3
+  [ -n "$(face_window)" ] || { echo "the face went"; return 1; }
+}
