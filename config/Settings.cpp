@@ -65,6 +65,19 @@ void WriteFaceSize(TIniFile& Ini, std::int32_t Size) {
     Ini.Apply({TIniChange::Write(SettingsSection, "Size", std::to_string(Size))});
 }
 
+std::int32_t ReadOpacity(TIniFile& Ini) {
+    const std::string v = Ini.ReadString(SettingsSection, "Opacity", "");
+    return v == "75" ? 75 : v == "50" ? 50 : 100;
+}
+
+bool ReadSettingsSwitch(TIniFile& Ini, const std::string& Key) {
+    return Ini.ReadString(SettingsSection, Key, "") == "1";
+}
+
+void WriteSettingsValue(TIniFile& Ini, const std::string& Key, std::int32_t Value) {
+    Ini.Apply({TIniChange::Write(SettingsSection, Key, std::to_string(Value))});
+}
+
 std::int32_t FaceNumberNow(const std::vector<std::string>& NamesNow, const std::string& Name, std::int32_t Number) {
     const TFaceCatalogue now(NamesNow);
     if (Number >= 0 && Number < now.Count() && IniText::SameName(now.Name(Number), Name)) return Number;

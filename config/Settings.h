@@ -45,6 +45,12 @@ void WriteSavedPlace(TIniFile& Ini, const TSavedPlace& Place);
 std::int32_t ReadFaceSize(TIniFile& Ini);
 // Writes Size alone; raises EIniFileException, with the file as it was, when the write fails.
 void WriteFaceSize(TIniFile& Ini, std::int32_t Size);
+// The face's opacity in percent: 100, 75 or 50; anything else, or no value, is 100.
+std::int32_t ReadOpacity(TIniFile& Ini);
+// A [Settings] switch written as 0 or 1: anything else, or no value, is false.
+bool ReadSettingsSwitch(TIniFile& Ini, const std::string& Key);
+// Writes Key alone; raises EIniFileException, with the file as it was, when the write fails.
+void WriteSettingsValue(TIniFile& Ini, const std::string& Key, std::int32_t Value);
 
 // The number that the face on show, Name, has in NamesNow (Names as the file holds it now,
 // perhaps edited by another program since start): Number while that entry is still Name (so a

@@ -233,6 +233,26 @@ TControl* TForm::ControlAt(std::int32_t x, std::int32_t y) const {
     return nullptr;
 }
 
+void TForm::SetAlphaBlend(std::uint8_t Alpha) {
+    if (Alpha == FAlphaBlend) return;
+    FAlphaBlend = Alpha;
+    if (FWindow) native::SetFormLayering(FWindow.get());
+}
+
+void TForm::SetClickThrough(bool Through) {
+    if (Through == FClickThrough) return;
+    FClickThrough = Through;
+    if (FWindow) native::SetFormLayering(FWindow.get());
+}
+
+void TForm::HideHint() {
+    if (FWindow) native::HideHint(FWindow.get());
+}
+
+void TForm::SetHintsActive(bool Active) {
+    if (FWindow) native::SetHintsActive(FWindow.get(), Active);
+}
+
 std::string TForm::HintAt(std::int32_t x, std::int32_t y) const {
     const TControl* c = ControlAt(x, y);
     return c && c->ShowHint ? c->Hint : std::string();

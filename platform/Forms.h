@@ -89,6 +89,17 @@ public:
     // dialog keys (Enter, Escape) and the control see it: true when OnKeyDown swallowed it.
     bool PreviewKeyDown(TKey& Key, TShiftState Shift);
 
+    // The window drawn at this opacity, 255 opaque, its shape kept.
+    std::uint8_t AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(std::uint8_t Alpha);
+    // While set, the window takes no mouse: presses and moves go to the window beneath.
+    bool ClickThrough() const { return FClickThrough; }
+    void SetClickThrough(bool Through);
+
+    // The controls' hints: hidden at once, or none shown until they are active again.
+    void HideHint();
+    void SetHintsActive(bool Active);
+
     // Every mouse event goes to this form until released, wherever the cursor is.
     void SetMouseCapture(bool Capture);
 
@@ -152,6 +163,8 @@ private:
     std::vector<TControl*> FControls;
     TSurface FSurface;
     std::int32_t FPixelScale = 1;
+    std::uint8_t FAlphaBlend = 255;
+    bool FClickThrough = false;
     TSurface FPicture;  // the controls at 1x, for a larger scale
     void InvalidateWindow();
     std::unique_ptr<TNativeWindow, TNativeWindowDeleter> FWindow;

@@ -29,6 +29,12 @@ THandle FormHandle(const TNativeWindow* w);
 void SetFormBounds(TNativeWindow* w, const TRect& r);
 TPoint FormClientOrigin(TNativeWindow* w);
 void SetFormVisible(TNativeWindow* w, bool visible);
+// The hint window: hidden at once; while inactive it never shows.
+void HideHint(TNativeWindow* w);
+void SetHintsActive(TNativeWindow* w, bool active);
+// The whole window at the form's AlphaBlend (255 opaque), its shape kept; with the form's
+// ClickThrough the mouse goes to whatever lies beneath.
+void SetFormLayering(TNativeWindow* w);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
 
 // The system's own controls: a push button, a radio button, a check box or a text box.
@@ -55,6 +61,8 @@ void DestroyTrayIcon(TNativeTrayIcon* t);
 // Hands the icon, with its Hint and Icon, to the shell or takes it back; true when the shell did.
 bool AddTrayIcon(TNativeTrayIcon* t);
 bool RemoveTrayIcon(TNativeTrayIcon* t);
+// The icon's new Hint to the shell, for an icon it has.
+bool ModifyTrayIcon(TNativeTrayIcon* t);
 
 // Shows the menu and returns the item chosen, or nullptr; returns once the menu has closed.
 TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y);

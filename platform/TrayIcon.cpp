@@ -30,6 +30,12 @@ void TTrayIcon::Hide() {
     native::RemoveTrayIcon(Native());
 }
 
+void TTrayIcon::SetHint(const std::string& Tip) {
+    if (Tip == Hint) return;
+    Hint = Tip;
+    if (FVisible && FNative) native::ModifyTrayIcon(FNative.get());
+}
+
 void TTrayIcon::MouseDown(TMouseButton Button) {
     if (OnMouseDown) OnMouseDown(this, Button);
 }

@@ -29,6 +29,8 @@ public:
     // False when the shell refused it (still starting at log-on, say): it comes when the shell announces itself.
     bool Show();
     void Hide();
+    // A new tip, told to the shell at once while the icon is on show.
+    void SetHint(const std::string& Tip);
 
     // What the backend reports.
     void MouseDown(TMouseButton Button);

@@ -93,7 +93,10 @@ void TForm1::CreateTimersAndMenu() {
     PreviewClock->OnTimer = [this](TObject*) { ShowPendingPreviews(); };
 
     PopupMenu1 = Create<TPopupMenu>(this);
-    PopupMenu1->OnPopup = [this](TObject*) { ShowPendingPreviews(); };
+    PopupMenu1->OnPopup = [this](TObject*) {
+        HideHint();
+        ShowPendingPreviews();
+    };
     auto item = [&](const char* caption, std::function<void(TObject*)> onClick) {
         TMenuItem* m = Create<TMenuItem>(this);
         m->Caption = caption;
@@ -128,9 +131,22 @@ void TForm1::CreateTimersAndMenu() {
     Size1->Items(0)->SetChecked(true);
     Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
     Autoload1 = item("Auto&load on Windows startup", [this](TObject* s) { Autoload1Click(s); });
+    Opacity1 = item("O&pacity", nullptr);
+    for (const auto& [caption, percent] : {std::pair{"&100 %", 100}, std::pair{"&75 %", 75}, std::pair{"&50 %", 50}}) {
+        TMenuItem* m = Create<TMenuItem>(this);
+        m->Caption = caption;
+        m->RadioItem = true;
+        m->GroupIndex = 2;
+        m->Tag = percent;
+        m->OnClick = [this, percent](TObject*) { OpacityClick(percent); };
+        Opacity1->Add(m);
+    }
+    Opacity1->Items(0)->SetChecked(true);
+    ClickThrough1 = item("Let cli&cks through", [this](TObject* s) { ClickThrough1Click(s); });
+    Hide1 = item(HideCaption.c_str(), [this](TObject* s) { Hide1Click(s); });
     N1 = item("-", nullptr);
     Help1 = item("&Help", [this](TObject* s) { Help1Click(s); });
     About1 = item("&About...", [this](TObject* s) { About1Click(s); });
-    Exit1 = item("&Exit", [this](TObject* s) { Exit1Click(s); });
+    Exit1 = item("E&xit", [this](TObject* s) { Exit1Click(s); });
     PopupMenu = PopupMenu1;
 }

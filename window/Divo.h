@@ -18,6 +18,9 @@
 
 inline const std::string ControlHint = "Right click for menu";
 inline const std::string TrayTip = "Blinkwood Divo: click for menu";
+inline const std::string HiddenTrayTip = "Blinkwood Divo (hidden): click for menu";
+inline const std::string HideCaption = "Hi&de the face";
+inline const std::string ShowCaption = "Sho&w the face";
 // The program's own settings key in the system, by its vendor and product.
 inline const std::string AppVendor = "Tarnwell";
 inline const std::string AppProduct = "Blinkwood Divo";
@@ -66,7 +69,10 @@ public:
     TMenuItem* Size1;                            // Automatic, then 1x to 4x, one radio item each
     TMenuItem* Move1;
     TMenuItem* Autoload1;
-    TMenuItem* N1;  // separator
+    TMenuItem* Opacity1;       // 100 %, 75 %, 50 %, one radio item each
+    TMenuItem* ClickThrough1;  // the face takes no mouse
+    TMenuItem* Hide1;          // hides the face, or shows it again while hidden
+    TMenuItem* N1;             // separator
     TMenuItem* Help1;
     TMenuItem* About1;
     TMenuItem* Exit1;
@@ -155,6 +161,20 @@ public:
     // The last step of FormCreate: tick Autoload1 when the shortcut exists, updating it.
     void CheckAutoStart();
 
+    // See-through and click-through (HideShow.cpp).
+    std::int32_t Opacity = 100;  // percent
+    bool ClickThroughChosen = false;
+    void OpacityClick(std::int32_t Percent);
+    void ClickThrough1Click(TObject* Sender);
+    // The window as chosen; move mode takes the mouse until it ends.
+    void ApplyLayering();
+
+    // Hiding and showing the face (HideShow.cpp).
+    bool FaceHidden() const { return FFaceHidden; }
+    void Hide1Click(TObject* Sender);
+    // Hidden, nothing of the face runs: no cursor reads, no expressions, no blinks.
+    void SetFaceHidden(bool Hidden);
+
     // Help and about (HelpAbout.cpp).
     void Help1Click(TObject* Sender);
     void About1Click(TObject* Sender);
@@ -183,6 +203,8 @@ private:
     void ShowFirstFaceThatLoads();
     void KeepOnScreenNow();
     void EndMoveMode();
+    // No hint while the face moves under the cursor.
+    void UpdateHints();
     void EndDrag();
     void FollowDrag(TPoint Cursor);
     void PickExpressionAt(std::uint64_t Start);
@@ -196,6 +218,8 @@ private:
     bool FSizePending = false;      // a new scale waits for the end of a drag or move mode
     bool FPreviewsPending = false;  // the face items have no pictures yet
     bool FNoFaceLoaded = false;     // at start-up no picture loaded: the window stays hidden
+    bool FFaceHidden = false;       // the user put the face away
+    void SaveSettingsValue(const std::string& Key, std::int32_t Value);
     void CreateControls(const TMouseEvent& mouseDown);
     void CreateTimersAndMenu();
 };

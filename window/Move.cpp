@@ -8,6 +8,7 @@ void TForm1::Move1Click(TObject*) {
     GrabOffset = {Width() / 2, Height() / 2};
     MoveStart = {Left(), Top()};
     MoveTimer->SetEnabled(true);
+    UpdateHints();
     Activate();  // a deliberate step: the face may take the keyboard, for Escape
 }
 
@@ -46,7 +47,10 @@ void TForm1::FollowDrag(TPoint Cursor) {
     const TPoint slack = Mouse->DragDistance();
     // Within the drag distance the press is still a click.
     if (!FDrag.Dragging && std::llabs(dx) <= slack.x && std::llabs(dy) <= slack.y) return;
-    FDrag.Dragging = true;
+    if (!FDrag.Dragging) {
+        FDrag.Dragging = true;
+        UpdateHints();
+    }
     SetBounds(static_cast<std::int32_t>(FDrag.Window.x + dx), static_cast<std::int32_t>(FDrag.Window.y + dy), Width(),
               Height());
 }
@@ -57,6 +61,7 @@ void TForm1::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
     if (Key != vkEscape || !MoveTimer->Enabled()) return;
     // Escape puts the face back where move mode found it.
     MoveTimer->SetEnabled(false);
+    UpdateHints();
     SetBounds(MoveStart.x, MoveStart.y, Width(), Height());
     EndMoveMode();
     Key = 0;
@@ -64,6 +69,7 @@ void TForm1::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
 
 void TForm1::EndMoveMode() {
     MoveTimer->SetEnabled(false);
+    UpdateHints();
     KeepOnScreenNow();
     if (FSizePending) ApplySize();
     ReturnForeground();
@@ -73,9 +79,15 @@ void TForm1::EndDrag() {
     if (!FDrag.Pressed) return;
     const bool dragged = FDrag.Dragging;
     FDrag = {};
+    UpdateHints();
     SetMouseCapture(false);
     if (dragged) KeepOnScreenNow();
     if (FSizePending) ApplySize();
+}
+
+void TForm1::UpdateHints() {
+    ApplyLayering();
+    SetHintsActive(!FDrag.Dragging && !MoveTimer->Enabled() && !ClickThroughChosen);
 }
 
 void TForm1::KeepOnScreenNow() {

@@ -34,6 +34,13 @@ void TForm1::LoadSettings() {
     SetLeft(X);
     SetTop(Y);
     SizeChoice = ReadFaceSize(ini);
+    FFaceHidden = ReadSettingsSwitch(ini, "Hidden");
+    Opacity = ReadOpacity(ini);
+    for (int i = 0; i < Opacity1->Count(); ++i)
+        if (Opacity1->Items(i)->Tag == Opacity) Opacity1->Items(i)->SetChecked(true);
+    ClickThroughChosen = ReadSettingsSwitch(ini, "ClickThrough");
+    ClickThrough1->SetChecked(ClickThroughChosen);
+    UpdateHints();
     Size1->Items(SizeChoice)->SetChecked(true);
     MonitorDpi = Screen->DpiAt({X, Y, SaturateInt32(std::int64_t(X) + 1), SaturateInt32(std::int64_t(Y) + 1)});
     SetPixelScale(ScaleInForce());

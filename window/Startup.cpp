@@ -21,6 +21,10 @@ void TForm1::FormCreate(TObject*) {
     }
 
     LoadSettings();
+    if (FFaceHidden) {
+        TrayIcon1->Hint = HiddenTrayTip;
+        Hide1->Caption = ShowCaption;
+    }
     // What a kill left half done is put right before any picture is read.
     if (!Application->Terminated()) TidyFacePictures(false);
 
@@ -55,10 +59,11 @@ void TForm1::ShowFirstFaceThatLoads() {
 void TForm1::FormShow(TObject*) {
     if (FPreviewsPending) PreviewClock->Arm(MonotonicNow());
     // A shell that refuses the icon now (still starting at log-on) announces itself later.
-    if (Application->HideTaskbarButton()) TrayIcon1->Show();
+    if (Application->HideTaskbarButton() && !TrayIcon1->Visible()) TrayIcon1->Show();
     LookAtLastCursor();
     // No face loaded at all: the tray icon and the menu go on alone, with no empty window on screen.
     if (FNoFaceLoaded) Hide();
+    if (FFaceHidden) SetFaceHidden(true);
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {

@@ -77,6 +77,10 @@ void TForm1::FaceClockDue() {
 }
 
 void TForm1::ArmFaceClock() {
+    if (FFaceHidden) {
+        FaceClock->Disarm();
+        return;
+    }
     std::optional<std::uint64_t> next;
     if (FaceGeometry.HasExpressions) next = ExpressionDue;
     if (FaceGeometry.Blink) next = std::min(next.value_or(BlinkDue), BlinkDue);

@@ -28,6 +28,12 @@ void SetFormVisible(TNativeWindow* w, bool visible) {
     if (visible) w->dirty = {TRect{0, 0, w->bounds.Width(), w->bounds.Height()}};
 }
 
+void SetFormLayering(TNativeWindow* w) {
+    w->alpha = w->form->AlphaBlend();
+    w->clickThrough = w->form->ClickThrough();
+    if (w->clickThrough) w->hint.clear();
+}
+
 void BringFormToFront(TNativeWindow* w) {
     Record("BringToFront " + w->form->Caption);
     SetFormVisible(w, true);  // restored if something had hidden it

@@ -96,6 +96,14 @@ const TPixelMask* WindowRegion(THandle wnd) {
 void RefuseShapes(bool refuse) { M().refuseShapes = refuse; }
 void RefuseShapesOver(std::size_t points) { M().shapePointLimit = points; }
 bool ApplicationWindowVisible() { return M().appVisible; }
+std::uint8_t WindowAlpha(THandle wnd) {
+    const TNativeWindow* w = Find(wnd);
+    return w ? w->alpha : 255;
+}
+bool WindowClickThrough(THandle wnd) {
+    const TNativeWindow* w = Find(wnd);
+    return w && w->clickThrough;
+}
 
 namespace {
 // An event as the message loop delivers it: its error reported, the windows painted afterwards.
@@ -106,6 +114,7 @@ void Event(const std::function<void()>& event) {
 
 // The mouse moves over the form; the hint window follows it.
 void Moved(TForm& form, TShiftState shift, std::int32_t x, std::int32_t y) {
+    if (const TNativeWindow* w = form.NativeWindow(); w && w->clickThrough) return;  // the window beneath has it
     Event([&] {
         form.MouseMove(shift, x, y);
         if (TNativeWindow* w = form.NativeWindow()) MouseMoved(*w, x, y);
@@ -117,6 +126,7 @@ bool Press(TForm& form, TMouseButton button, std::int32_t x, std::int32_t y) {
     const TNativeWindow* w = form.NativeWindow();
     if (!w || !w->visible || x < 0 || y < 0 || x >= form.Width() || y >= form.Height()) return false;
     if (w->region && !w->region->Contains(x, y)) return false;
+    if (w->clickThrough) return false;
     // The press with its button down, and for the right button the context menu that the
     // release brings, at the screen point.
     static constexpr TShiftState down[] = {ssLeft, ssRight, ssMiddle};

@@ -61,6 +61,9 @@ void RefuseShapes(bool refuse);
 // a region that complex; a rectangle (4) still goes.
 void RefuseShapesOver(std::size_t points);
 bool ApplicationWindowVisible();
+// The window's constant opacity (255 opaque) and whether the mouse passes through it.
+std::uint8_t WindowAlpha(THandle wnd);
+bool WindowClickThrough(THandle wnd);
 
 // Mouse presses as the system delivers them: a press outside the window's region goes to
 // the window beneath and returns false. A right press also opens the form's popup menu.

@@ -22,6 +22,9 @@ struct TNativeWindow {
     std::vector<TRect> dirty;
     std::optional<TPixelMask> region;
     std::string hint;  // what the hint window shows
+    bool hintsActive = true;
+    std::uint8_t alpha = 255;
+    bool clickThrough = false;
 };
 
 struct TNativeTimer {

@@ -42,6 +42,13 @@ bool RemoveTrayIcon(TNativeTrayIcon* t) {
     return true;
 }
 
+bool ModifyTrayIcon(TNativeTrayIcon* t) {
+    Record("NotifyIcon modify");
+    if (!M().trayAccepted || M().trayShown != t) return false;
+    M().trayTip = t->icon->Hint;
+    return true;
+}
+
 }  // namespace native
 
 namespace Headless {

@@ -114,6 +114,8 @@ DWORD ExStyle(const TForm& form) {
     DWORD ex = form.BorderStyle == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : 0;
     if (form.FormStyle == TFormStyle::fsStayOnTop) ex |= WS_EX_TOPMOST;
     if (Unfocusable(form)) ex |= WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+    if (form.AlphaBlend() < 255 || form.ClickThrough()) ex |= WS_EX_LAYERED;
+    if (form.ClickThrough()) ex |= WS_EX_TRANSPARENT;
     return ex;
 }
 
@@ -200,7 +202,24 @@ TNativeWindow* CreateFormWindow(TForm& form) {
     if (!w->window) win32::ThrowLastError("Can't create the window \"" + form.Caption + "\"");
     win32::CreateHintWindow(*w);
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
+    if (ExStyle(form) & WS_EX_LAYERED) SetFormLayering(w.get());
     return w.release();
+}
+
+// The window's region still cuts a layered window: only the outline's inside shows, at the alpha.
+void SetFormLayering(TNativeWindow* w) {
+    const HWND wnd = Wnd(*w);
+    const TForm& form = *w->form;
+    const LONG before = ::GetWindowLongA(wnd, GWL_EXSTYLE);
+    const LONG layering = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    const LONG ex = (before & ~layering) | (ExStyle(form) & layering);
+    if (ex != before) ::SetWindowLongA(wnd, GWL_EXSTYLE, ex);
+    if (ex & WS_EX_LAYERED) {
+        ::SetLayeredWindowAttributes(wnd, 0, form.AlphaBlend(), LWA_ALPHA);
+    } else if (before & WS_EX_LAYERED) {
+        // No longer layered: the system forgets the picture it had, and the window draws again.
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 void DestroyFormWindow(TNativeWindow* w) {

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Forms.h"
+#include "platform/Native.h"
 #include "platform/win32/Backend.h"
 
 namespace {
@@ -68,3 +69,17 @@ bool HintNotify(TNativeWindow& w, const NMHDR& header, LRESULT& result) {
 }
 
 }  // namespace win32
+
+namespace native {
+
+void HideHint(TNativeWindow* w) {
+    if (w && w->tooltip) ::SendMessageA(w->tooltip.Get(), TTM_POP, 0, 0);
+}
+
+void SetHintsActive(TNativeWindow* w, bool active) {
+    if (!w || !w->tooltip) return;
+    if (!active) ::SendMessageA(w->tooltip.Get(), TTM_POP, 0, 0);
+    ::SendMessageA(w->tooltip.Get(), TTM_ACTIVATE, active ? TRUE : FALSE, 0);
+}
+
+}  // namespace native

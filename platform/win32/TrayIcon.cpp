@@ -80,4 +80,9 @@ bool RemoveTrayIcon(TNativeTrayIcon* t) {
     return ::Shell_NotifyIconA(NIM_DELETE, &d) != 0;
 }
 
+bool ModifyTrayIcon(TNativeTrayIcon* t) {
+    NOTIFYICONDATAA d = win32::TrayIconRecord(*t);
+    return ::Shell_NotifyIconA(NIM_MODIFY, &d) != 0;
+}
+
 }  // namespace native

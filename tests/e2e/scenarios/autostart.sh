@@ -20,7 +20,7 @@ e2e_autoload_creates_refreshes_and_removes_the_startup_shortcut() {
   grep -qx "HotKey=0" <<<"$info"
   grep -qx "Arguments=" <<<"$info"
   menu_keys autoload-ticked Escape; sleep 0.3
-  menu_keys exit-after-autoload e; wait_exit
+  menu_keys exit-after-autoload x; wait_exit
 
   # The user gives the shortcut arguments, a description, a hot key and an icon; then moves the program.
   lnktool set "$(winpath "$link")" Arguments=--quiet "Description=Say hello" HotKey=1604 \

@@ -24,7 +24,7 @@ e2e_starts_at_its_saved_place_and_follows_the_cursor() {
 e2e_exit_from_the_menu_saves_face_and_position() {
   folder "$work/run" $'Guy=2\nX=420\nY=310'
   start_divo "$work/run"
-  menu_keys menu-on-the-face e
+  menu_keys menu-on-the-face x
   wait_exit
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 2 ]
   [ "$(ini_value "$work/run/glimsy.ini" X)" = 420 ]
@@ -42,7 +42,7 @@ e2e_a_face_chosen_from_the_menu_replaces_the_face() {
   read -r x y w h < <(geometry "$(face_window)")
   [ "$w $h" = "$pw $ph" ] || { echo "window $w x $h after choosing face 2 ($pw x $ph)"; return 1; }
   shot face-2
-  menu_keys menu-before-exit e
+  menu_keys menu-before-exit x
   wait_exit
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 2 ]
 }

@@ -78,7 +78,7 @@ e2e_at_192_dpi_the_face_is_twice_its_picture_pixel_for_pixel_and_a_chosen_size_i
   [ "$((x + w / 2)) $((y + h / 2))" = "420 290" ] || { echo "3x moved the middle to $((x + w / 2)),$((y + h / 2))"; return 1; }
   [ "$(ini_value "$work/run/glimsy.ini" Size)" = 3 ] || { echo "Size=$(ini_value "$work/run/glimsy.ini" Size)"; return 1; }
   shot size-three
-  menu_keys size-exit e
+  menu_keys size-exit x
   wait_exit
   start_divo "$work/run"
   win=$(face_window)

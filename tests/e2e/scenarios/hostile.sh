@@ -8,7 +8,7 @@ e2e_a_settings_file_with_a_utf8_mark_starts_and_keeps_it() {
   read -r x y _ _ < <(geometry "$(face_window)")
   [ "$x $y" = "240 180" ] || { echo "window at $x,$y"; return 1; }
   shot utf8-mark-started
-  menu_keys menu-utf8-mark e
+  menu_keys menu-utf8-mark x
   wait_exit
   [ "$(head -c 3 "$work/run/glimsy.ini" | od -An -tx1 | tr -d ' ')" = efbbbf ] || { echo "the mark is gone"; return 1; }
   [ "$(grep -c '\[Settings\]' "$work/run/glimsy.ini")" = 1 ] || { echo "a second [Settings] was added"; return 1; }
@@ -114,7 +114,7 @@ e2e_an_outline_of_4_by_200_points_far_past_the_picture_starts_and_shows_the_face
   xdotool mousemove "$px" "$py"; sleep 0.3
   until_changed "160x60+$((px + 4))+$((py + 4))" xdotool click 3
   shot menu-spiky-outline
-  xdotool key e
+  xdotool key x
   wait_exit
 }
 
@@ -133,7 +133,7 @@ hostile_picture_refused() {
   running || { echo "divo.exe ended"; return 1; }
   read -r _ _ w h < <(geometry "$(face_window)")
   [ "$w $h" = "$(size_of "$work/run/faces/0.bmp")" ] || { echo "window ${w}x$h, not face 0's"; return 1; }
-  menu_keys "menu-$name" e
+  menu_keys "menu-$name" x
   wait_exit
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 0 ] || { echo "Guy is not 0"; return 1; }
 }

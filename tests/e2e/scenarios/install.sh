@@ -125,7 +125,7 @@ e2e_installer_silent_install_start_menu_autostart_and_uninstall() {
   # The uninstaller's helper leaves a shortcut that starts another copy of the program.
   "$WINE" "$root/build/win32/divo-upgrade.exe" startup-link 'C:\elsewhere' | tr -d '\r' | grep -q 'another copy: kept'
   [ -n "$(startup_lnk)" ]
-  menu_keys installed-exit e
+  menu_keys installed-exit x
   for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
   key_exists "$app_key"
 
@@ -181,7 +181,7 @@ PY
   # The setup starts again the copy it closed, showing the user's face.
   wait_for "face window again" face_window >/dev/null
   sleep 1; shot upgraded-own-face
-  menu_keys upgraded-exit e
+  menu_keys upgraded-exit x
   for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
 
   # A silent uninstall keeps the user's face in a folder of its own.
@@ -259,7 +259,7 @@ e2e_zip_runs_in_a_folder_with_a_space_and_a_non_ascii_letter() {
   shot zip-moved
   # After a click on the face the menu may not have the keyboard: click Exit, the last item.
   menu_keys zip-exit
-  xdotool mousemove $((menu_x + 30)) $((menu_y + 117)) click 1
+  xdotool mousemove $((menu_x + 30)) $((menu_y + 164)) click 1
   wait_exit
   [ "$(ini_value "$dir/glimsy.ini" X) $(ini_value "$dir/glimsy.ini" Y)" = "$x $y" ] || { head -4 "$dir/glimsy.ini"; return 1; }
   [ "$x" != 200 ]
@@ -286,7 +286,7 @@ e2e_zip_in_a_read_only_folder_reports_the_failed_save() {
     set -e
     (cd "$dir" && as_other_user "$base" "$WINE" divo.exe 2>>"$out/wine.log") &
     wait_for "face window" face_window >/dev/null
-    menu_keys read-only-exit e
+    menu_keys read-only-exit x
     # The program's message boxes carry its title; on Exit the only one is the failed save.
     window_named "Blinkwood Divo" >/dev/null
     sleep 0.5; shot read-only-failed-save
@@ -408,7 +408,7 @@ e2e_installer_silent_upgrade_starts_again_the_face_it_closed() {
   [ -z "$(ls -A "$work/elsewhere")" ] || { ls -A "$work/elsewhere"; return 1; }
   # The new copy saves its place in the installed folder when it exits.
   sed -i 's/^X=[0-9]*/X=321/' "$(installed)/glimsy.ini"
-  menu_keys restarted-exit e
+  menu_keys restarted-exit x
   # The window goes before the file is saved: wait for the save itself.
   for _ in $(seq 100); do [ "$(ini_value "$(installed)/glimsy.ini" X)" != 321 ] && return 0; sleep 0.1; done
   echo "Exit did not save the face's place"; return 1

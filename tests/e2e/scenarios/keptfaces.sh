@@ -90,7 +90,7 @@ finish_and_look() {
   wait_for "face window" face_window >/dev/null
   sleep 1; shot "$1"
   [ -z "$(xdotool search --onlyvisible --name '^Fatal Error$' 2>/dev/null)" ] || { echo "a fatal message"; return 1; }
-  menu_keys "$1-exit" e
+  menu_keys "$1-exit" x
   for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
 }
 

@@ -150,7 +150,7 @@ own_face_scenario() {
   check_own_face "own-$kind" "$number" "$mouth" $p
   if [ "$kind" = bmp ]; then
     # Exit and start again: the new face is the one to start with.
-    menu_keys own-exit-menu e; wait_exit
+    menu_keys own-exit-menu x; wait_exit
     [ "$(ini_value "$work/run/glimsy.ini" Guy)" = "$number" ] || { echo "Guy is not $number"; return 1; }
     start_divo "$work/run"; sleep 0.5
     # shellcheck disable=SC2086

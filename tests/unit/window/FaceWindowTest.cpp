@@ -426,8 +426,9 @@ TEST_F(FaceWindowTest, MenuItems) {
     std::vector<std::string> captions;
     for (int i = 0; i < f.PopupMenu1->Items()->Count(); ++i)
         captions.push_back(f.PopupMenu1->Items()->Items(i)->Caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"&Select", "Si&ze", "&Move", "Auto&load on Windows startup", "-",
-                                                  "&Help", "&About...", "&Exit"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"&Select", "Si&ze", "&Move", "Auto&load on Windows startup", "O&pacity",
+                                        "Let cli&cks through", "Hi&de the face", "-", "&Help", "&About...", "E&xit"}));
     EXPECT_EQ(f.PopupMenu, f.PopupMenu1);
 }
 
