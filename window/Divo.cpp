@@ -132,9 +132,10 @@ void TForm1::CreateTimersAndMenu() {
     Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
     Autoload1 = item("Auto&load on Windows startup", [this](TObject* s) { Autoload1Click(s); });
     Opacity1 = item("O&pacity", nullptr);
-    for (const auto& [caption, percent] : {std::pair{"&100 %", 100}, std::pair{"&75 %", 75}, std::pair{"&50 %", 50}}) {
+    for (const auto& choice : {std::pair{"&100 %", 100}, std::pair{"&75 %", 75}, std::pair{"&50 %", 50}}) {
+        const int percent = choice.second;  // a structured binding can't be captured before C++20
         TMenuItem* m = Create<TMenuItem>(this);
-        m->Caption = caption;
+        m->Caption = choice.first;
         m->RadioItem = true;
         m->GroupIndex = 2;
         m->Tag = percent;
