@@ -2,7 +2,7 @@
 // (default 1000 faces of 320 x 320). Makes the install in a temporary folder (a 24-bit picture
 // of SIDE x SIDE for each face, nine shipped faces), upgrades it as the installer does and
 // prints the time it took, the bytes of pictures it moved and the most heap it held at once.
-// Every allocation goes through the counting operator new below; the backend is the test
+// Every allocation goes through the counting operator new of CountingHeap.h; the backend is the test
 // one (files on the host's disk), whose log of calls is told apart.
 #include <algorithm>
 #include <chrono>
@@ -12,30 +12,12 @@
 #include <new>
 #include <string>
 
+#include "bench/CountingHeap.h"
 #include "platform/Bmp.h"
 #include "platform/headless/Headless.h"
 #include "upgrade/Upgrade.h"
 
 namespace {
-
-std::size_t live = 0, peak = 0;
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* Allocate(std::size_t n) {
-    void* block = std::malloc(n + kHeader);
-    if (!block) return nullptr;
-    *static_cast<std::size_t*>(block) = n;
-    live += n;
-    if (live > peak) peak = live;
-    return static_cast<char*>(block) + kHeader;
-}
-
-void Release(void* p) {
-    if (!p) return;
-    void* block = static_cast<char*>(p) - kHeader;
-    live -= *static_cast<std::size_t*>(block);
-    std::free(block);
-}
 
 std::vector<std::uint8_t> Picture(int side, std::uint32_t colour) {
     TBitmap bmp;
@@ -45,18 +27,6 @@ std::vector<std::uint8_t> Picture(int side, std::uint32_t colour) {
 }
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 int main(int argc, char** argv) {
     const int faces = argc > 1 ? std::atoi(argv[1]) : 1000;
@@ -82,8 +52,8 @@ int main(int argc, char** argv) {
     }
     folder.Write("old/glimsy.ini", "[Settings]\r\nGuy=1\r\nNames=" + userNames + "\r\n");
 
-    const std::size_t before = live;
-    peak = live;
+    const std::size_t before = CountedLive;
+    CountedPeak = CountedLive;
     const auto start = std::chrono::steady_clock::now();
     const TUpgradePlan plan = UpgradeFolder(folder.Path() + "/old", folder.Path() + "/new");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -95,7 +65,7 @@ int main(int argc, char** argv) {
     // The test backend logs every call it is asked, which the real program does not.
     std::size_t log = Headless::Log().capacity() * sizeof(std::string);
     for (const std::string& entry : Headless::Log()) log += entry.capacity() > 15 ? entry.capacity() + 1 : 0;
-    const std::size_t held = peak - before - std::min(log, peak - before);
+    const std::size_t held = CountedPeak - before - std::min(log, CountedPeak - before);
     std::printf("  %-28s %12zu bytes (%.1f pictures)\n", "peak heap held", held, double(held) / double(picture.size()));
     std::printf("  %-28s %12zu bytes, left out above\n", "the test backend's call log", log);
     std::printf("  %-28s %12zu\n", "faces after", plan.Names.size());
