@@ -82,17 +82,7 @@ public:
     TDecoder(const uint8_t* data, size_t size, const std::string& name) : Data(data), Size(size), Name(name) {}
 
     TBitmap Run() {
-        ReadHeaders();
-        if (BitCount <= 8) ReadPalette();
-        // The file must hold what the pixels need before they are allocated: a short file claiming a
-        // big picture costs nothing. RLE files are legitimately tiny (a run or an early end covers
-        // any area), so their data is decoded once without pixels to check it first; a valid one
-        // then costs at most the pixel limit, 4 * kMaxPixels bytes.
-        const bool rle = Coding == TCoding::Rle8 || Coding == TCoding::Rle4 || Coding == TCoding::Rle24;
-        if (rle)
-            DecodeRle(nullptr);
-        else
-            CheckPixelData();
+        Prepare();
         TBitmap bmp;
         bmp.Width = Width;
         bmp.Height = int32_t(Rows);
@@ -101,14 +91,57 @@ public:
         } catch (const std::bad_alloc&) {
             Fail("not enough memory for a " + Str(int64_t(Width)) + "x" + Str(Rows) + " bitmap");
         }
-        if (rle)
-            DecodeRle(bmp.Pixels.data());
-        else
-            DecodeRows(bmp);
+        TWholeBitmap whole(bmp, !TopDown);
+        Emit(whole);
         return bmp;
     }
 
+    void Run(TBmpRowSink& sink) {
+        Prepare();
+        sink.Begin(Width, int32_t(Rows), !TopDown);
+        Emit(sink);
+    }
+
 private:
+    // Each row straight into its place in the picture.
+    class TWholeBitmap : public TBmpRowSink {
+    public:
+        TWholeBitmap(TBitmap& bmp, bool bottomUp) : FBmp(bmp), FBottomUp(bottomUp) {}
+        void Begin(int32_t, int32_t, bool) override {}
+        void Row(const uint32_t* pixels) override {
+            const size_t w = size_t(FBmp.Width), y = FBottomUp ? size_t(FBmp.Height) - 1 - FNext : FNext;
+            std::copy(pixels, pixels + w, FBmp.Pixels.begin() + std::ptrdiff_t(y * w));
+            ++FNext;
+        }
+
+    private:
+        TBitmap& FBmp;
+        bool FBottomUp;
+        size_t FNext = 0;
+    };
+
+    bool Rle() const { return Coding == TCoding::Rle8 || Coding == TCoding::Rle4 || Coding == TCoding::Rle24; }
+
+    void Prepare() {
+        ReadHeaders();
+        if (BitCount <= 8) ReadPalette();
+        // The file must hold what the pixels need before they are allocated: a short file claiming a
+        // big picture costs nothing. RLE files are legitimately tiny (a run or an early end covers
+        // any area), so their data is decoded once without pixels to check it first; a valid one
+        // then costs at most the pixel limit, 4 * kMaxPixels bytes.
+        if (Rle())
+            DecodeRle(nullptr);
+        else
+            CheckPixelData();
+    }
+
+    void Emit(TBmpRowSink& sink) const {
+        if (Rle())
+            DecodeRle(&sink);
+        else
+            DecodeRows(sink);
+    }
+
     const uint8_t* Data;
     size_t Size;
     const std::string& Name;
@@ -320,12 +353,12 @@ private:
                  Str(uint64_t(Size - Offset)) + " follow");
     }
 
-    void DecodeRows(TBitmap& bmp) const {
+    void DecodeRows(TBmpRowSink& sink) const {
         const uint64_t stride = Stride();
         const size_t w = size_t(Width);
+        std::vector<uint32_t> out(w);
         for (size_t r = 0; r < size_t(Rows); ++r) {
             const uint8_t* row = Data + Offset + r * size_t(stride);
-            uint32_t* out = bmp.Pixels.data() + (TopDown ? r : size_t(Rows) - 1 - r) * w;
             switch (BitCount) {
                 case 1:
                 case 2:
@@ -353,13 +386,17 @@ private:
                     for (size_t x = 0; x < w; ++x) out[x] = FromMasks(U32(row + 4 * x));
                     break;
             }
+            sink.Row(out.data());
         }
     }
 
-    // Where an RLE decode stands: the next byte, and the pixel it writes next.
+    // Where an RLE decode stands: the next byte, and the pixel it writes next; on the pass that
+    // writes, the row being written and where finished rows go.
     struct TRleCursor {
         size_t pos;
         int64_t x = 0, y = 0;  // y counts rows from the bottom
+        TBmpRowSink* sink = nullptr;
+        std::vector<uint32_t> row{};
     };
     static std::string At(size_t p) { return " at byte " + Str(uint64_t(p)); }
     void Need(const TRleCursor& c, size_t n, size_t start, const char* what) const {
@@ -369,78 +406,90 @@ private:
         if (c.y >= Rows) Fail("RLE data" + At(start) + " runs past the last row");
         if (c.x + n > Width) Fail("RLE run" + At(start) + " passes the end of row " + Str(Rows - 1 - c.y));
     }
-    // pixels is null on the checking pass: the cursor moves and nothing is written.
-    void Put(uint32_t* pixels, TRleCursor& c, uint32_t colour) const {
-        if (pixels) pixels[size_t(Rows - 1 - c.y) * size_t(Width) + size_t(c.x)] = colour;
+    static void Put(TRleCursor& c, uint32_t colour) {
+        if (c.sink) c.row[size_t(c.x)] = colour;
         ++c.x;
+    }
+    // Moves up n rows, handing over each row left; what was never written in it stays black.
+    void Up(TRleCursor& c, int64_t n) const {
+        for (; n > 0; --n, ++c.y) {
+            if (!c.sink || c.y >= Rows) continue;
+            c.sink->Row(c.row.data());
+            std::fill(c.row.begin(), c.row.end(), 0u);
+        }
     }
     uint32_t Rgb(size_t p) const { return uint32_t(Data[p + 2]) << 16 | uint32_t(Data[p + 1]) << 8 | Data[p]; }
 
     // count pixels of one colour (RLE4: two alternating colours).
-    void EncodedRun(uint32_t* pixels, TRleCursor& c, size_t start, unsigned count, unsigned value) const {
+    void EncodedRun(TRleCursor& c, size_t start, unsigned count, unsigned value) const {
         Room(c, count, start);
         if (Coding == TCoding::Rle8) {
-            for (unsigned i = 0; i < count; ++i) Put(pixels, c, Palette[value]);
+            for (unsigned i = 0; i < count; ++i) Put(c, Palette[value]);
         } else if (Coding == TCoding::Rle4) {
-            for (unsigned i = 0; i < count; ++i) Put(pixels, c, Palette[i % 2 ? value & 15 : value >> 4]);
+            for (unsigned i = 0; i < count; ++i) Put(c, Palette[i % 2 ? value & 15 : value >> 4]);
         } else {
             Need(c, 2, start, "a run");
             const uint32_t colour = Rgb(c.pos - 1);
             c.pos += 2;
-            for (unsigned i = 0; i < count; ++i) Put(pixels, c, colour);
+            for (unsigned i = 0; i < count; ++i) Put(c, colour);
         }
     }
 
     // count pixels given one by one.
-    void LiteralRun(uint32_t* pixels, TRleCursor& c, size_t start, unsigned count) const {
+    void LiteralRun(TRleCursor& c, size_t start, unsigned count) const {
         const size_t bytes = Coding == TCoding::Rle8 ? count : Coding == TCoding::Rle4 ? (count + 1) / 2 : 3 * count;
         Need(c, bytes, start, "a literal run");
         Room(c, count, start);
         for (unsigned i = 0; i < count; ++i) {
             if (Coding == TCoding::Rle8)
-                Put(pixels, c, Palette[Data[c.pos + i]]);
+                Put(c, Palette[Data[c.pos + i]]);
             else if (Coding == TCoding::Rle4)
-                Put(pixels, c, Palette[i % 2 ? Data[c.pos + i / 2] & 15 : Data[c.pos + i / 2] >> 4]);
+                Put(c, Palette[i % 2 ? Data[c.pos + i / 2] & 15 : Data[c.pos + i / 2] >> 4]);
             else
-                Put(pixels, c, Rgb(c.pos + 3 * i));
+                Put(c, Rgb(c.pos + 3 * i));
         }
         // Literal runs are padded to an even length; a missing pad at the very end is tolerated.
         c.pos += std::min(bytes + bytes % 2, Size - c.pos);
     }
 
-    // Skipped pixels (deltas, early ends of line or bitmap) stay black.
-    void DecodeRle(uint32_t* pixels) const {
+    // Rows go to the sink bottom row first as they are finished; without a sink (the checking
+    // pass) the cursor moves and nothing is written. Skipped pixels (deltas, early ends of line
+    // or bitmap) stay black.
+    void DecodeRle(TBmpRowSink* sink) const {
         TRleCursor c{Offset};
+        if (sink) {
+            c.sink = sink;
+            c.row.assign(size_t(Width), 0);
+        }
         for (;;) {
             const size_t start = c.pos;
             if (Size - c.pos < 2) {
-                if (c.y >= Rows) return;  // every row was closed; only the end marker is missing
+                // every row was closed; only the end marker is missing
+                if (c.y >= Rows) return;
                 Fail("RLE data ends" + At(start) + " before the end-of-bitmap marker");
             }
             const unsigned count = Data[c.pos], value = Data[c.pos + 1];
             c.pos += 2;
             if (count > 0) {
-                EncodedRun(pixels, c, start, count, value);
+                EncodedRun(c, start, count, value);
             } else if (value == 0) {  // end of line
                 c.x = 0;
-                ++c.y;
+                Up(c, 1);
             } else if (value == 1) {  // end of bitmap
+                Up(c, Rows - c.y);
                 return;
             } else if (value == 2) {
                 Need(c, 2, start, "a delta");
                 c.x += Data[c.pos];
-                c.y += Data[c.pos + 1];
+                const int64_t up = Data[c.pos + 1];
                 c.pos += 2;
-                if (c.x > Width || c.y > Rows) Fail("RLE delta" + At(start) + " moves past the image");
+                if (c.x > Width || c.y + up > Rows) Fail("RLE delta" + At(start) + " moves past the image");
+                Up(c, up);
             } else {
-                LiteralRun(pixels, c, start, value);
+                LiteralRun(c, start, value);
             }
         }
     }
-};
-
-struct TFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 }  // namespace
@@ -448,6 +497,18 @@ struct TFileCloser {
 TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
     return TDecoder(data, size, name).Run();
 }
+
+void DecodeBmpRows(const uint8_t* data, size_t size, const std::string& name, TBmpRowSink& sink) {
+    TDecoder(data, size, name).Run(sink);
+}
+
+namespace {
+
+struct TFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
 
 TBitmap LoadBmpFile(const std::string& path) {
     errno = 0;

@@ -132,11 +132,35 @@ void CheckNotEmpty(const TPictureSize& s, const std::string& name) {
     if (s.Width == 0 || s.Height == 0) Refuse(name, "the picture's header gives a size of " + SizeText(s));
 }
 
+// A big bitmap's rows straight into the reducer, with no whole copy of it.
+class TReducedRows : public TBmpRowSink {
+public:
+    explicit TReducedRows(std::int32_t atLeast) : FAtLeast(atLeast) {}
+    void Begin(std::int32_t width, std::int32_t height, bool bottomUp) override {
+        FReducer.emplace(width, height, ReductionFactor(width, height, FAtLeast), false, bottomUp);
+    }
+    void Row(const std::uint32_t* pixels) override { FReducer->AddRow(pixels); }
+    TBitmap Take() { return FReducer->Take(); }
+
+private:
+    std::int32_t FAtLeast;
+    std::optional<TPictureReducer> FReducer;
+};
+
+TBitmap DecodeBitmap(const TBytes& bytes, const std::string& name, std::int32_t atLeast) {
+    const auto size = BmpSize(bytes);
+    if (size) CheckSize(*size, name);
+    if (!size || ReductionFactor(std::int32_t(size->Width), std::int32_t(size->Height), atLeast) == 1)
+        return DecodeBmp(bytes.data(), bytes.size(), name);
+    TReducedRows rows(atLeast);
+    DecodeBmpRows(bytes.data(), bytes.size(), name, rows);
+    return rows.Take();
+}
+
 TBitmap Decode(TPictureFormat format, TBytes&& bytes, const std::string& name, std::int32_t atLeast) {
     switch (format) {
         case TPictureFormat::Bmp:
-            if (const auto size = BmpSize(bytes)) CheckSize(*size, name);
-            return DecodeBmp(bytes.data(), bytes.size(), name);
+            return DecodeBitmap(bytes, name, atLeast);
         case TPictureFormat::Png:
         case TPictureFormat::Jpeg: {
             TPictureSize size = format == TPictureFormat::Png ? PngSize(bytes, name) : JpegSize(bytes, name);
@@ -166,11 +190,11 @@ TBitmap LoadPictureFile(const std::string& FileName, TPictureFormat* Format, std
     }
 }
 
-TBitmap LoadBitmapFile(const std::string& FileName) {
+TBitmap LoadBitmapFile(const std::string& FileName, std::int32_t AtLeast) {
     try {
         TBytes bytes = ReadFileBytes(FileName, MaxPictureFileSize);
         if (!StartsWith(bytes, {'B', 'M'})) Refuse(FileName, "not a bitmap (BMP) file");
-        return Decode(TPictureFormat::Bmp, std::move(bytes), FileName, 0);
+        return Decode(TPictureFormat::Bmp, std::move(bytes), FileName, AtLeast);
     } catch (const EFileTooLarge& e) {
         throw EInvalidGraphic(e.what());
     } catch (const std::bad_alloc&) {
@@ -263,12 +287,13 @@ std::optional<std::string> PictureDamage(TPictureFormat Format, const std::vecto
     return std::nullopt;
 }
 
-TPictureReducer::TPictureReducer(std::int32_t Width, std::int32_t Height, std::int32_t Factor, bool Alpha)
-    : FWidth(Width), FHeight(Height), FFactor(std::clamp(Factor, 1, 256)), FAlpha(Alpha) {
+TPictureReducer::TPictureReducer(std::int32_t Width, std::int32_t Height, std::int32_t Factor, bool Alpha,
+                                 bool BottomUp)
+    : FWidth(Width), FHeight(Height), FFactor(std::clamp(Factor, 1, 256)), FAlpha(Alpha), FBottomUp(BottomUp) {
     FOut.Width = (Width + FFactor - 1) / FFactor;
     FOut.Height = (Height + FFactor - 1) / FFactor;
-    FOut.Pixels.reserve(std::size_t(FOut.Width) * std::size_t(FOut.Height));
-    if (Alpha) FOut.Alpha.reserve(FOut.Pixels.capacity());
+    FOut.Pixels.assign(std::size_t(FOut.Width) * std::size_t(FOut.Height), 0);
+    if (Alpha) FOut.Alpha.assign(FOut.Pixels.size(), 0);
     FSums.assign(std::size_t(FOut.Width) * Sums, 0);
 }
 
@@ -298,19 +323,23 @@ void TPictureReducer::AddRow(const std::uint32_t* Argb) {
         s[5] += g;
         s[6] += r;
     }
+    const std::int32_t y = FBottomUp ? FHeight - 1 - FRow : FRow;
     ++FRow;
-    if (++FRowsInBand == FFactor || FRow == FHeight) Flush();
+    ++FRowsInBand;
+    // A band is whole at its last row on the way down, or at its first on the way up.
+    if (FBottomUp ? y % FFactor == 0 : (y + 1) % FFactor == 0 || y + 1 == FHeight) Flush(y / FFactor);
 }
 
-void TPictureReducer::Flush() {
+void TPictureReducer::Flush(std::int32_t OutRow) {
+    const std::size_t at = std::size_t(OutRow) * std::size_t(FOut.Width);
     for (std::size_t i = 0; i < std::size_t(FOut.Width); ++i) {
         std::uint32_t* s = &FSums[i * Sums];
         const std::uint32_t n =
             std::uint32_t(std::min(FFactor, FWidth - std::int32_t(i) * FFactor)) * std::uint32_t(FRowsInBand);
         // A block all clear keeps the plain average of its colours.
         const auto channel = [&](int c) { return s[3] ? (s[c] + s[3] / 2) / s[3] : (s[4 + c] + n / 2) / n; };
-        FOut.Pixels.push_back(std::uint32_t(channel(2) << 16 | channel(1) << 8 | channel(0)));
-        if (FAlpha) FOut.Alpha.push_back(std::uint8_t((s[3] + n / 2) / n));
+        FOut.Pixels[at + i] = std::uint32_t(channel(2) << 16 | channel(1) << 8 | channel(0));
+        if (FAlpha) FOut.Alpha[at + i] = std::uint8_t((s[3] + n / 2) / n);
         std::fill(s, s + Sums, 0u);
     }
     FRowsInBand = 0;

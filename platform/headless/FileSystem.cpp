@@ -105,6 +105,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& FileName, std::uint64
                             " bytes, more than the " + std::to_string(MaxSize) + " it may have");
     }
     std::vector<std::uint8_t> bytes;
+    // Grown by doubling, a big file would briefly take twice its size.
+    if (!ec) bytes.reserve(std::size_t(size));
     std::uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
