@@ -1,7 +1,7 @@
 // From a chosen picture to the New face window's pixels on the screen, as Add a face does it:
 // newface_bench FILE prints how long each step took, the program's own peak heap use while it
-// ran (every allocation goes through the counting operator new below; the system's decoder
-// allocates beside it) and the process's peak working set. One picture a run: the peak is the
+// ran (every allocation goes through the counting operator new of CountingHeap.h; the system's
+// decoder allocates beside it) and the process's peak working set. One picture a run: the peak is the
 // process's.
 #include "platform/win32/Win.h"
 
@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/CountingHeap.h"
 #include "newface/FacePicture.h"
 #include "newface/NewFaceForm.h"
 #include "outline/FaceMask.h"
@@ -24,44 +24,22 @@
 
 namespace {
 
-std::size_t live = 0, peak = 0;
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* Allocate(std::size_t n) {
-    void* block = std::malloc(n + kHeader);
-    if (!block) return nullptr;
-    *static_cast<std::size_t*>(block) = n;
-    live += n;
-    if (live > peak) peak = live;
-    return static_cast<char*>(block) + kHeader;
-}
-
-void Release(void* p) {
-    if (!p) return;
-    void* block = static_cast<char*>(p) - kHeader;
-    live -= *static_cast<std::size_t*>(block);
-    std::free(block);
-}
-
 using TClock = std::chrono::steady_clock;
 double Ms(TClock::time_point from, TClock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 double MiB(std::size_t bytes) { return double(bytes) / (1 << 20); }
 
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
+std::string PeakWorkingSet() {
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
+    char text[64];
+    std::snprintf(text, sizeof text, "peak working set %.1f MiB", MiB(memory.PeakWorkingSetSize));
+    return text;
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -71,13 +49,13 @@ int main(int argc, char** argv) {
     const std::string file = argv[1];
     TApplication app;
     app.Initialize();
-    const std::size_t before = live;
-    peak = live;
+    const std::size_t before = CountedLive;
+    CountedPeak = CountedLive;
     try {
         const auto start = TClock::now();
         TBitmap picture = LoadPictureFile(file, nullptr, 4 * MaxFaceSide);
         const auto decoded = TClock::now();
-        const std::size_t decodePeak = peak - before;
+        const std::size_t decodePeak = CountedPeak - before;
         const TFacePicture face = PrepareFacePicture(picture, DefaultTolerance, file);
         const auto prepared = TClock::now();
         auto* form = TComponent::Create<TNewFaceForm>(&app);
@@ -85,31 +63,25 @@ int main(int argc, char** argv) {
         form->Show();
         app.ProcessMessages();
         const auto shown = TClock::now();
-        const std::size_t ownPeak = peak - before;
+        const std::size_t ownPeak = CountedPeak - before;
         // The steps again on their own, to tell where the preparing went.
         const auto maskFrom = TClock::now();
         const TPixelMask mask = FaceMask(picture, DefaultTolerance);
         const auto maskTo = TClock::now();
         const TOutline outline = TraceOutline(face.Face);
         const auto traced = TClock::now();
-        PROCESS_MEMORY_COUNTERS memory{};
-        memory.cb = sizeof memory;
-        ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
         std::printf("%s: decoded %dx%d, face %dx%d\n", file.c_str(), picture.Width, picture.Height, face.Picture.Width,
                     face.Picture.Height);
         std::printf("  decode %.0f ms, prepare %.0f ms (mask %.0f, tracing %.0f), window %.0f ms: %.0f ms in all\n",
                     Ms(start, decoded), Ms(decoded, prepared), Ms(maskFrom, maskTo), Ms(maskTo, traced),
                     Ms(prepared, shown), Ms(start, shown));
-        std::printf("  own peak allocations %.1f MiB (%.1f while decoding), peak working set %.1f MiB\n", MiB(ownPeak),
-                    MiB(decodePeak), MiB(memory.PeakWorkingSetSize));
+        std::printf("  own peak allocations %.1f MiB (%.1f while decoding), %s\n", MiB(ownPeak), MiB(decodePeak),
+                    PeakWorkingSet().c_str());
         (void)mask;
         (void)outline;
     } catch (const Exception& e) {
-        PROCESS_MEMORY_COUNTERS memory{};
-        memory.cb = sizeof memory;
-        ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
-        std::printf("%s: refused: %s\n  own peak allocations %.1f MiB, peak working set %.1f MiB\n", file.c_str(),
-                    e.what(), MiB(peak - before), MiB(memory.PeakWorkingSetSize));
+        std::printf("%s: refused: %s\n  own peak allocations %.1f MiB, %s\n", file.c_str(), e.what(),
+                    MiB(CountedPeak - before), PeakWorkingSet().c_str());
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # What a picture costs from its choice to the New face window's pixels under Wine, for pictures
 # made here: a 320 x 320 face, a detailed 832 x 664 cartoon (transparent, with dozens of thin
-# spikes and plasma colours), and 8192 x 8192 ones (PNG, 16-bit PNG, JPEG, progressive JPEG).
+# spikes and plasma colours), and 8192 x 8192 ones (PNG, 16-bit PNG, JPEG, progressive JPEG,
+# 24-bit BMP).
 # Builds the win32 preset's newface_bench first; each picture runs in a process of its own.
 # Start a display first (tools/display.sh) and set WINEPREFIX, as ./test does.
 set -euo pipefail
@@ -13,7 +14,7 @@ out=build/bench/pictures
 mkdir -p "$out"
 
 make_pictures() {
-  [ -f "$out/big16.png" ] && return
+  [ -f "$out/big.bmp" ] && return
   convert -size 320x320 xc:white -fill '#e0a070' -draw 'circle 160,160 160,16' \
     -fill white -draw 'circle 115,130 115,108' -draw 'circle 205,130 205,108' "$out/small.png"
   # A body with 60 thin spikes: the outline's detail.
@@ -35,11 +36,22 @@ print(' '.join(pts))")
   convert "$out/big.ppm" -alpha on -depth 16 PNG64:"$out/big16.png"
   convert "$out/big.ppm" -quality 90 "$out/big.jpg"
   convert "$out/big.ppm" -quality 90 -interlace Plane "$out/big-progressive.jpg"
+  convert "$out/big.ppm" -type TrueColor BMP3:"$out/big.bmp"
   rm "$out/big.ppm"
 }
 make_pictures
 
-for picture in small.png detailed.png big.png big16.png big.jpg big-progressive.jpg; do
-  tools/wine-run.sh build/win32/bench/newface_bench.exe "Z:$root/$out/$picture" 2>/dev/null | tr -d '\r' |
-    sed "s|Z:$root/$out/||"
+# The bench process's own high-water mark of resident memory, read while it runs: the kernel
+# keeps it in VmHWM, which only grows.
+for picture in small.png detailed.png big.png big16.png big.jpg big-progressive.jpg big.bmp; do
+  tools/wine-run.sh build/win32/bench/newface_bench.exe "Z:$root/$out/$picture" 2>/dev/null >"$out/run.log" &
+  pid=$! hwm=0
+  while [ -e "/proc/$pid/status" ]; do
+    kib=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$kib" ] && hwm=$kib
+    sleep 0.05
+  done
+  wait "$pid" || true
+  tr -d '\r' <"$out/run.log" | sed "s|Z:$root/$out/||"
+  echo "  VmHWM of the process $((hwm / 1024)) MiB"
 done

@@ -304,16 +304,26 @@ void TPictureReducer::AddRow(const std::uint32_t* Argb) {
     for (std::int32_t x = 0; x < FWidth; x += FFactor, s += Sums) {
         const std::int32_t end = std::min(FWidth, x + FFactor);
         std::uint32_t ab = 0, ag = 0, ar = 0, aa = 0, b = 0, g = 0, r = 0;
-        for (std::int32_t i = x; i < end; ++i) {
-            const std::uint32_t p = Argb[i];
-            const std::uint32_t a = FAlpha ? p >> 24 : 255, pb = p & 0xFF, pg = p >> 8 & 0xFF, pr = p >> 16 & 0xFF;
-            ab += a * pb;
-            ag += a * pg;
-            ar += a * pr;
-            aa += a;
-            b += pb;
-            g += pg;
-            r += pr;
+        if (FAlpha) {
+            for (std::int32_t i = x; i < end; ++i) {
+                const std::uint32_t p = Argb[i];
+                const std::uint32_t a = p >> 24, pb = p & 0xFF, pg = p >> 8 & 0xFF, pr = p >> 16 & 0xFF;
+                ab += a * pb;
+                ag += a * pg;
+                ar += a * pr;
+                aa += a;
+                b += pb;
+                g += pg;
+                r += pr;
+            }
+        } else {
+            // Opaque throughout: the weighted sums are 255 times the plain ones, made at the flush.
+            for (std::int32_t i = x; i < end; ++i) {
+                const std::uint32_t p = Argb[i];
+                b += p & 0xFF;
+                g += p >> 8 & 0xFF;
+                r += p >> 16 & 0xFF;
+            }
         }
         s[0] += ab;
         s[1] += ag;
@@ -336,6 +346,10 @@ void TPictureReducer::Flush(std::int32_t OutRow) {
         std::uint32_t* s = &FSums[i * Sums];
         const std::uint32_t n =
             std::uint32_t(std::min(FFactor, FWidth - std::int32_t(i) * FFactor)) * std::uint32_t(FRowsInBand);
+        if (!FAlpha) {
+            for (int c = 0; c < 3; ++c) s[c] = 255 * s[4 + c];
+            s[3] = 255 * n;
+        }
         // A block all clear keeps the plain average of its colours.
         const auto channel = [&](int c) { return s[3] ? (s[c] + s[3] / 2) / s[3] : (s[4 + c] + n / 2) / n; };
         FOut.Pixels[at + i] = std::uint32_t(channel(2) << 16 | channel(1) << 8 | channel(0));

@@ -66,6 +66,27 @@ TBytes Zlib(const TBytes& raw) {
     return z;
 }
 
+// A PNG of the given colour type and depth whose unfiltered rows are given.
+std::string RawPng(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, std::uint8_t depth,
+                   const TBytes& rows) {
+    TBytes ihdr;
+    PutBig(ihdr, width);
+    PutBig(ihdr, height);
+    ihdr.insert(ihdr.end(), {depth, colourType, 0, 0, 0});
+    TBytes raw;
+    const std::size_t rowBytes = rows.size() / height;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        raw.insert(raw.end(), rows.begin() + std::ptrdiff_t(y * rowBytes),
+                   rows.begin() + std::ptrdiff_t((y + 1) * rowBytes));
+    }
+    TBytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Chunk(png, "IHDR", ihdr);
+    Chunk(png, "IDAT", Zlib(raw));
+    Chunk(png, "IEND", {});
+    return std::string(png.begin(), png.end());
+}
+
 // An 8-bit PNG of the pixels (0xAARRGGBB), truecolour with alpha or without.
 std::string Png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t>& argb, bool alpha) {
     TBytes ihdr;
@@ -119,6 +140,61 @@ TEST_F(PictureTest, APngWithoutAlphaHasNone) {
     EXPECT_EQ(bmp.Pixels.size(), 6u);
     EXPECT_EQ(bmp.Pixel(1, 0), 0xA0B0C0u);
     EXPECT_TRUE(bmp.Alpha.empty());
+}
+
+// The file's pixels as the system's own converter gives them, 0xAARRGGBB.
+std::vector<std::uint32_t> Converted(const std::string& file) {
+    TComPtr<IWICImagingFactory> factory;
+    EXPECT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                             IID_IWICImagingFactory, factory.Out())));
+    const std::wstring wide(file.begin(), file.end());
+    TComPtr<IWICBitmapDecoder> decoder;
+    TComPtr<IWICBitmapFrameDecode> frame;
+    TComPtr<IWICFormatConverter> converter;
+    UINT w = 0, h = 0;
+    EXPECT_TRUE(SUCCEEDED(factory->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ,
+                                                             WICDecodeMetadataCacheOnDemand,
+                                                             reinterpret_cast<IWICBitmapDecoder**>(decoder.Out()))));
+    decoder->GetFrame(0, reinterpret_cast<IWICBitmapFrameDecode**>(frame.Out()));
+    frame->GetSize(&w, &h);
+    factory->CreateFormatConverter(reinterpret_cast<IWICFormatConverter**>(converter.Out()));
+    converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                          WICBitmapPaletteTypeCustom);
+    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+    EXPECT_TRUE(SUCCEEDED(
+        converter->CopyPixels(nullptr, w * 4, UINT(pixels.size() * 4), reinterpret_cast<BYTE*>(pixels.data()))));
+    return pixels;
+}
+
+// The kinds of PNG read without the system's converter give what it gives: grey, colour, and
+// 16 bits a channel (high and low bytes apart), with alpha and without.
+TEST_F(PictureTest, EachKindOfPngReadsAsTheSystemsConverterGivesIt) {
+    struct TKind {
+        const char* file;
+        std::uint8_t colourType, depth, samples;
+        bool alpha;
+    };
+    const std::vector<TKind> kinds = {
+        {"grey.png", 0, 8, 1, false},      {"colour.png", 2, 8, 3, false},         {"colour-alpha.png", 6, 8, 4, true},
+        {"colour16.png", 2, 16, 6, false}, {"colour16-alpha.png", 6, 16, 8, true}, {"grey-alpha.png", 4, 8, 2, true},
+    };
+    const std::uint32_t width = 7, height = 5;
+    for (const TKind& k : kinds) {
+        SCOPED_TRACE(k.file);
+        TBytes rows(std::size_t(width) * height * k.samples);
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = std::uint8_t(i * 53 + i / 7);
+        folder.Write(k.file, RawPng(width, height, k.colourType, k.depth, rows));
+        const TBitmap bmp = LoadPictureFile(folder / k.file);
+        const std::vector<std::uint32_t> expected = Converted(folder / k.file);
+        ASSERT_EQ(bmp.Pixels.size(), expected.size());
+        ASSERT_EQ(bmp.Alpha.size(), k.alpha ? expected.size() : 0u);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(bmp.Pixels[i], expected[i] & 0xFFFFFF) << "pixel " << i;
+            if (k.alpha) {
+                EXPECT_EQ(bmp.Alpha[i], expected[i] >> 24) << "pixel " << i;
+            }
+        }
+    }
 }
 
 // What the system's encoder makes of a picture: the decoders' own kind of file, made here.

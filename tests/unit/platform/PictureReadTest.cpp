@@ -133,6 +133,16 @@ TEST(PictureReducer, AveragesBlocksAndWeighsColoursByTheirOpacity) {
     TPictureReducer same(3, 1, 1, false);
     same.AddRow(argb.data());
     EXPECT_EQ(same.Take().Pixels, (std::vector<std::uint32_t>{0x000000, 0x0A141E, 0x646464}));
+
+    // Without alpha every pixel counts alike, whichever way the rows come.
+    for (const bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom row first" : "top row first");
+        TPictureReducer opaque(3, 3, 2, false, bottomUp);
+        for (int y = 0; y < 3; ++y) opaque.AddRow(&argb[std::size_t(bottomUp ? 2 - y : y) * 3]);
+        const TBitmap o = opaque.Take();
+        EXPECT_EQ(o.Pixels, (std::vector<std::uint32_t>{0x050A0F, 0xB2B2B2, 0x203040, 0xC8C8C8}));
+        EXPECT_TRUE(o.Alpha.empty());
+    }
 }
 
 // The stand-in decoder reduces as the system's does: what reaches the program is already small.
