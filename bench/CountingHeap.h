@@ -1,11 +1,13 @@
 #pragma once
 // Every allocation of the program that includes this (in one of its files) is counted: CountedLive
-// bytes held now, CountedPeak the most held since it was last set.
+// bytes held now, CountedPeak the most held since it was last set. Atomic, for the threads of the
+// outline's simplifier.
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-inline std::size_t CountedLive = 0, CountedPeak = 0;
+inline std::atomic<std::size_t> CountedLive = 0, CountedPeak = 0;
 
 namespace counting_heap {
 
@@ -16,8 +18,10 @@ inline void* Allocate(std::size_t n) {
     void* block = std::malloc(n + Header);
     if (!block) return nullptr;
     *static_cast<std::size_t*>(block) = n;
-    CountedLive += n;
-    if (CountedLive > CountedPeak) CountedPeak = CountedLive;
+    const std::size_t live = CountedLive += n;
+    std::size_t peak = CountedPeak;
+    while (live > peak && !CountedPeak.compare_exchange_weak(peak, live)) {
+    }
     return static_cast<char*>(block) + Header;
 }
 

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::string result;
         const std::size_t before = CountedLive;
-        CountedPeak = CountedLive;
+        CountedPeak = CountedLive.load();
         try {
             const TBitmap bmp = DecodeBmp(bytes.data(), bytes.size(), argv[i]);
             result = std::string(argv[i]) + ": decoded " + std::to_string(bmp.Width) + "x" + std::to_string(bmp.Height);

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     TApplication app;
     app.Initialize();
     const std::size_t before = CountedLive;
-    CountedPeak = CountedLive;
+    CountedPeak = CountedLive.load();
     try {
         const auto start = TClock::now();
         TBitmap picture = LoadPictureFile(file, nullptr, 4 * MaxFaceSide);

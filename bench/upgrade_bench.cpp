@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     folder.Write("old/glimsy.ini", "[Settings]\r\nGuy=1\r\nNames=" + userNames + "\r\n");
 
     const std::size_t before = CountedLive;
-    CountedPeak = CountedLive;
+    CountedPeak = CountedLive.load();
     const auto start = std::chrono::steady_clock::now();
     const TUpgradePlan plan = UpgradeFolder(folder.Path() + "/old", folder.Path() + "/new");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
