@@ -2,6 +2,9 @@
 // 8192 on a side, a read cap) from any bytes: a picture whose pixels fill it exactly within
 // those limits, or EInvalidGraphic naming the file; a decoded picture survives EncodeBmp24 and
 // decodes to itself again. Pictures past the limits are refused from their header, at once.
+// Read reduced, row by row, the same bytes are refused in the same words, or give the whole
+// picture's reduction.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bmp = LoadBitmapFile(name);
     } catch (const EInvalidGraphic& e) {
         fuzz::Check(std::string(e.what()).find(name) != std::string::npos, "a refusal names the file");
+        std::string reduced;
+        try {
+            LoadBitmapFile(name, 1);
+        } catch (const EInvalidGraphic& r) {
+            reduced = r.what();
+        }
+        fuzz::Check(reduced == e.what(), "the reduced read refuses in the same words");
         return 0;
     }
     fuzz::Check(bmp.Width > 0 && bmp.Height > 0, "a picture has pixels");
@@ -56,5 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TBitmap back = DecodeBmp(again.data(), again.size(), name);
     fuzz::Check(back.Width == bmp.Width && back.Height == bmp.Height && back.Pixels == bmp.Pixels,
                 "a decoded picture encoded again decodes to itself");
+    const std::int32_t atLeast = std::max(1, std::max(bmp.Width, bmp.Height) / std::int32_t(2 + size % 5));
+    TPictureReducer whole(bmp.Width, bmp.Height, ReductionFactor(bmp.Width, bmp.Height, atLeast), false);
+    for (std::int32_t y = 0; y < bmp.Height; ++y) whole.AddRow(&bmp.Pixels[std::size_t(y) * std::size_t(bmp.Width)]);
+    const TBitmap expected = whole.Take(), reduced = LoadBitmapFile(name, atLeast);
+    fuzz::Check(
+        reduced.Width == expected.Width && reduced.Height == expected.Height && reduced.Pixels == expected.Pixels,
+        "the reduced read gives the whole picture reduced");
     return 0;
 }
