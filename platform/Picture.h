@@ -14,7 +14,8 @@ constexpr std::int32_t MaxPictureSide = 8192;
 constexpr std::uint64_t MaxPictureFileSize = (std::uint64_t(256) << 20) + (std::uint64_t(1) << 20);
 
 // The system's decoders hold a PNG's or JPEG's whole frame at its own depth while they read it:
-// a picture whose frame would take more is refused from its header.
+// a picture whose frame would take more is refused from its header. An 8192 x 8192 PNG of 16
+// bits a channel with alpha takes all of it, and Wine reads it within about 560 MiB.
 constexpr std::uint64_t MaxDecodedFrameBytes = std::uint64_t(512) << 20;
 
 enum class TPictureFormat { Bmp, Png, Jpeg };

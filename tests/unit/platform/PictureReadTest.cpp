@@ -179,4 +179,53 @@ TEST(Picture, ABigPictureComesReducedWithItsLongerSideAtLeastAsAsked) {
     }
 }
 
+// The frame the system's decoder would hold is judged from the header alone: the largest a
+// picture within 8192 on a side can have, 16 bits a channel with alpha, is just allowed.
+TEST(Picture, AFrameTooBigToDecodeIsRefusedNamingItsSize) {
+    const auto png = [](std::uint8_t depth, std::uint8_t colourType) {
+        TBytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, ihdr;
+        PutBig(ihdr, 8192);
+        PutBig(ihdr, 8192);
+        ihdr.insert(ihdr.end(), {depth, colourType, 0, 0, 0});
+        Chunk(b, "IHDR", ihdr);
+        return b;
+    };
+    // A frame header of the given number of 8-bit components.
+    const auto jpeg = [](std::uint8_t components) {
+        TBytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0, std::uint8_t(8 + 3 * components), 8, 0x20, 0, 0x20, 0, components};
+        // Byte by byte: mingw's GCC 12 sees a false overflow in an inserted list here.
+        for (std::uint8_t c = 0; c < components; ++c) {
+            b.push_back(std::uint8_t(c + 1));
+            b.push_back(0x11);
+            b.push_back(0);
+        }
+        return b;
+    };
+    struct TCase {
+        const char* file;
+        TBytes bytes;
+        std::string refusal;  // empty: handed to the decoder
+    };
+    const std::vector<TCase> cases = {
+        {"rgba16.png", png(16, 6), ""},
+        {"rgb8.jpg", jpeg(3), ""},
+        {"nine.jpg", jpeg(9), "the picture is 8192 x 8192 pixels, 576 MiB once decoded; at most 512 MiB"},
+    };
+    Headless::Reset();
+    Headless::TTempFolder folder;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        folder.Write(c.file, c.bytes);
+        try {
+            LoadPictureFile(c.file, nullptr, 1280);
+            ADD_FAILURE() << "decoded";
+        } catch (const EInvalidGraphic& e) {
+            // The stand-in decoder, reached, reads nothing.
+            const std::string reason =
+                c.refusal.empty() ? "PNG and JPEG pictures are read by the Windows build only" : c.refusal;
+            EXPECT_EQ(e.what(), std::string(c.file) + ": " + reason);
+        }
+    }
+}
+
 }  // namespace
