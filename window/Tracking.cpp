@@ -17,10 +17,9 @@ void TForm1::CursorMoved(TPoint Cursor) {
 
 void TForm1::LookAt(TPoint Cursor) {
     const TPupilPlacement p = PlacePupilsAtScale(Cursor.x, Cursor.y, Left(), Top(), PixelScale(), FaceGeometry);
-    Pupil1->SetTop(p.Top1);
-    Pupil2->SetTop(p.Top2);
-    Pupil1->SetLeft(p.Left1);
-    Pupil2->SetLeft(p.Left2);
+    // Each pupil in one step: the old and the new place repaint together.
+    Pupil1->SetBounds(p.Left1, p.Top1, Pupil1->Width(), Pupil1->Height());
+    Pupil2->SetBounds(p.Left2, p.Top2, Pupil2->Width(), Pupil2->Height());
 }
 
 void TForm1::LookAtLastCursor() {
