@@ -6,7 +6,8 @@
 # server round trips). Figures from the scheduler's nanoseconds and counts, summed over each
 # process's own threads (wineserver is a process apart). Needs build/win32/divo.exe; its own
 # display and prefix. REST_SECONDS (60) and MOVE_SECONDS (20) set the spans; BASELINE_EXE, a
-# divo.exe to measure the same way afterwards (another build, say).
+# divo.exe to measure the same way afterwards (an earlier build, say), and the moving cost
+# compared with it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rest_secs=${REST_SECONDS:-60}
@@ -43,10 +44,12 @@ measure() {
       'BEGIN { d = b - a; printf "%.3f %.1f %.3f %.1f\n", 100 * c / 1e9 / d, w / d, 100 * l / 1e9 / d, m / d }')
 }
 
-row() {  # what, divo's, the least program's, goal as a ratio
-  awk -v what="$1" -v a="$2" -v b="$3" -v goal="$4" 'BEGIN {
+row() {  # what, divo's, the least program's, and the goal as a ratio, if any
+  awk -v what="$1" -v a="$2" -v b="$3" -v goal="${4:-}" 'BEGIN {
     r = b > 0 ? a / b : 0
-    printf "  %-28s %9.3f %9.3f %7.2fx  (goal <= %.2fx: %s)\n", what, a, b, r, goal, r <= goal ? "met" : "NOT MET" }'
+    printf "  %-24s %9.3f %9.3f %7.2fx", what, a, b, r
+    if (goal != "") printf "  (goal <= %.2fx: %s)", goal, r <= goal ? "met" : "NOT MET"
+    printf "\n" }'
 }
 
 run() {  # the divo.exe to measure, and its name in the report
@@ -62,16 +65,25 @@ run() {  # the divo.exe to measure, and its name in the report
   alive "$pid" divo.exe; alive "$least" leastpoll.exe
   measure rest sleep "$rest_secs"
   measure moving wander "$move_secs"
-  echo "$name under Wine beside the least program, both at once:"
-  echo "                               $(printf '%9s %9s' divo least)   ratio"
-  row "CPU % at rest ($rest_secs s)" "$cpu_divo_rest" "$cpu_least_rest" 0.30
+  echo "$name under Wine beside the least program, both at once ($rest_secs s at rest, $move_secs s moving):"
+  echo "                                  divo     least   ratio"
+  row "CPU % at rest" "$cpu_divo_rest" "$cpu_least_rest" 0.30
   row "switches/s at rest" "$sw_divo_rest" "$sw_least_rest" 0.15
-  row "CPU % moving ($move_secs s)" "$cpu_divo_moving" "$cpu_least_moving" 1.10
-  printf '  %-28s %9.1f %9.1f\n' "switches/s moving" "$sw_divo_moving" "$sw_least_moving"
+  # Moving, divo paints the pupils, which the least program never does.
+  row "CPU % moving" "$cpu_divo_moving" "$cpu_least_moving" 1.10
+  row "switches/s moving" "$sw_divo_moving" "$sw_least_moving"
+  moving_ratio=$(awk -v a="$cpu_divo_moving" -v b="$cpu_least_moving" 'BEGIN { print (b > 0 ? a / b : 0) }')
   wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   wait "$least" 2>/dev/null || true
 }
 
 run "$root/build/win32/divo.exe" "divo.exe"
-if [ -n "${BASELINE_EXE:-}" ]; then run "$(realpath "$BASELINE_EXE")" "$BASELINE_EXE"; fi
+if [ -n "${BASELINE_EXE:-}" ]; then
+  ours=$moving_ratio
+  run "$(realpath "$BASELINE_EXE")" "$BASELINE_EXE"
+  # Each against the least program of its own run, so that the machine's load cancels out.
+  awk -v a="$ours" -v b="$moving_ratio" -v name="$BASELINE_EXE" 'BEGIN {
+    r = b > 0 ? a / b : 0
+    printf "moving, divo.exe against %s: %.2fx its CPU  (goal <= 1.10x: %s)\n", name, r, r <= 1.10 ? "met" : "NOT MET" }'
+fi
