@@ -14,6 +14,12 @@ TLids LidsAt(std::int32_t Tick) {
     return Tick < 2 || Tick >= 7 ? TLids::HalfClosed : TLids::Closed;
 }
 
+std::int32_t NextLidChange(std::int32_t Tick) {
+    std::int32_t next = Tick + 1;
+    while (next < BlinkTicks && LidsAt(next) == LidsAt(Tick)) ++next;
+    return next;
+}
+
 // splitmix64: small, evenly spread and the same on every compiler.
 TBlinkClock::TBlinkClock(std::uint64_t Seed) : FState(Seed) {}
 

@@ -15,6 +15,8 @@ constexpr std::int32_t BlinkTicks = 9;
 constexpr std::uint32_t BlinkStepMs = 20;  // a tick of the blink's schedule
 // The lids Tick ticks after a blink began: open before it and once it is over.
 TLids LidsAt(std::int32_t Tick);
+// The first tick after Tick at which the lids change; BlinkTicks once the blink is over.
+std::int32_t NextLidChange(std::int32_t Tick);
 
 // When the next blink comes: 2 to 6 seconds of 20 ms ticks. A generator of its own, so that
 // the expressions draw exactly the numbers they would without blinking.

@@ -5,6 +5,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Native.h"
+#include "platform/WakeSchedule.h"
 
 TApplication* Application = nullptr;
 static TScreen ScreenObject;
@@ -112,32 +113,64 @@ TMouse::TWatch TMouse::WatchMoves(std::function<void(TPoint)> OnMove) {
     if (!FPoll) {
         FPoll = std::make_unique<TTimer>(nullptr);
         FPoll->SetEnabled(false);
-        FPoll->SetInterval(20);
+        FPoll->SetInterval(CursorPaceMs);
         FPoll->SetOnTimer([this](TObject*) { Poll(); });
     }
-    FPoll->SetEnabled(true);
+    if (FWatches.size() == 1) FLastMove = MonotonicNow();  // a first look comes at the 20 ms pace
+    Pace();
     return TWatch(id);
 }
 
 void TMouse::Unwatch(std::uint32_t Id) {
     std::erase_if(FWatches, [Id](const auto& w) { return w.first == Id; });
     if (!FWatches.empty()) return;
-    FPoll->SetEnabled(false);  // kept: the last watch may end from inside a poll
-    FLast.reset();             // no one has watched since: what was seen is stale
+    Pace();         // stops the poll, which is kept: the last watch may end from inside a poll
+    FLast.reset();  // no one has watched since: what was seen is stale
 }
 
 std::optional<TPoint> TMouse::Poll() {
     const std::optional<TPoint> at = TryCursorPos();
-    if (!at || at == FLast) return at;
-    FLast = at;
-    // A handler may end its own watch, or another's.
-    const auto watches = FWatches;
-    for (const auto& watch : watches) {
-        const std::uint32_t id = watch.first;
-        if (std::any_of(FWatches.begin(), FWatches.end(), [id](const auto& w) { return w.first == id; }))
-            watch.second(*at);
+    if (at && at != FLast) {
+        FLast = at;
+        FLastMove = MonotonicNow();
+        // A handler may end its own watch, or another's.
+        const auto watches = FWatches;
+        for (const auto& watch : watches) {
+            const std::uint32_t id = watch.first;
+            if (std::any_of(FWatches.begin(), FWatches.end(), [id](const auto& w) { return w.first == id; }))
+                watch.second(*at);
+        }
     }
+    if (FPoll) Pace();
     return at;
+}
+
+void TMouse::Moved() {
+    // Reports still queued when they were called off change nothing.
+    if (!FMovesReported) return;
+    FLastMove = MonotonicNow();
+    Poll();
+}
+
+void TMouse::Pace() {
+    if (FWatches.empty()) {
+        FPoll->SetEnabled(false);
+        ReportMoves(false);
+        return;
+    }
+    TWakeState state;
+    state.Now = MonotonicNow();
+    state.CursorStillFor = state.Now - std::min(FLastMove, state.Now);
+    FPoll->SetInterval(static_cast<std::uint32_t>(NextWake(state).At - state.Now));
+    FPoll->SetEnabled(true);
+    // While the mouse moves its reports come a thousand times a second: only the first is wanted.
+    ReportMoves(CursorResting(*state.CursorStillFor));
+}
+
+void TMouse::ReportMoves(bool Report) {
+    if (Report == FMovesReported) return;
+    FMovesReported = Report;
+    native::ReportMouseMoves(Report);
 }
 
 TMouse::TWatch& TMouse::TWatch::operator=(TWatch&& Other) noexcept {

@@ -93,7 +93,9 @@ public:
     // Where the cursor was last seen; nothing before it has been.
     std::optional<TPoint> LastCursorPos() const { return FLast; }
     // While a watch lives its handler hears each new position of the cursor, wherever on the
-    // screen: the system is asked every 20 ms (a cursor it cannot report is skipped).
+    // screen (a cursor the system cannot report is skipped): the system is asked every 20 ms
+    // while the cursor moves, and once it has rested a second every 250 ms, the system then
+    // reporting the mouse's first move at once where it can.
     class TWatch {
     public:
         TWatch() = default;
@@ -110,10 +112,19 @@ public:
     // Reads the cursor now rather than at the next poll, telling the watches when it moved:
     // the cursor, or nothing when the system cannot report it.
     std::optional<TPoint> Poll();
+    // The system reports that the mouse moved: the cursor is read at once and at the 20 ms pace.
+    void Moved();
+    // Whether the system is asked to report the mouse's moves, as it is while the cursor rests.
+    bool MovesReported() const { return FMovesReported; }
 
 private:
     void Unwatch(std::uint32_t Id);
+    // The poll's pace and the system's reports, by how long the cursor has been still.
+    void Pace();
+    void ReportMoves(bool Report);
     std::optional<TPoint> FLast;
+    std::uint64_t FLastMove = 0;  // when the cursor was last seen somewhere new, in MonotonicNow's ms
+    bool FMovesReported = false;
     std::uint32_t FNextId = 1;
     std::vector<std::pair<std::uint32_t, std::function<void(TPoint)>>> FWatches;
     std::unique_ptr<TTimer> FPoll;

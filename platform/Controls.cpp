@@ -28,9 +28,15 @@ void TControl::SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::in
     FWidth = w;
     FHeight = h;
     if (r == FBounds) return;
-    Invalidate();
-    FBounds = r;
-    Invalidate();
+    // A short move (a pupil's) repaints old and new place as one rectangle: one call to the system.
+    if (FParent && FVisible && IsGraphic() && !r.Intersect(FBounds).IsEmpty()) {
+        FParent->InvalidateRect(r.Union(FBounds));
+        FBounds = r;
+    } else {
+        Invalidate();
+        FBounds = r;
+        Invalidate();
+    }
     BoundsChanged();
 }
 

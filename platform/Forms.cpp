@@ -151,6 +151,10 @@ void TForm::DisplayChange() {
     if (OnDisplayChange) OnDisplayChange(this);
 }
 
+void TForm::SessionLock(bool Locked) {
+    if (OnSessionLock) OnSessionLock(this, Locked);
+}
+
 void TForm::DpiChange(int Dpi, const TRect& Suggested) {
     if (OnDpiChange) OnDpiChange(this, Dpi, Suggested);
 }

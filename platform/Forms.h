@@ -22,6 +22,7 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 // The monitor's new dots per inch, and the bounds the system suggests for it.
 using TDpiChangeEvent = std::function<void(TObject* Sender, int Dpi, const TRect& Suggested)>;
+using TSessionLockEvent = std::function<void(TObject* Sender, bool Locked)>;
 
 class TForm : public TComponent {
 public:
@@ -49,6 +50,9 @@ public:
     TNotifyEvent OnDisplayChange;  // monitors or resolution changed
     TDpiChangeEvent OnDpiChange;   // the window moved to a monitor of another scale
     TNotifyEvent OnBoundsChange;   // the program moved or resized the form
+    // The user's session was locked or unlocked; the system tells only a form that had the
+    // handler when its window was made.
+    TSessionLockEvent OnSessionLock;
 
     std::int32_t Left() const { return FBounds.Left; }
     std::int32_t Top() const { return FBounds.Top; }
@@ -143,6 +147,7 @@ public:
     // when the log-off was cancelled after all.
     void EndSession(bool Ending);
     void DisplayChange();
+    void SessionLock(bool Locked);
     void DpiChange(int Dpi, const TRect& Suggested);
     // At a point of the window.
     TControl* ControlAt(std::int32_t x, std::int32_t y) const;

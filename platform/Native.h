@@ -88,6 +88,9 @@ TColor SystemColor(TColor c);
 TPoint ScreenSize();
 TRect DesktopRect();
 TPoint CursorPos();
+// While on, every move of the mouse is told to Mouse->Moved(), wherever the cursor is and
+// whichever window has the keyboard (where the system can tell).
+void ReportMouseMoves(bool on);
 
 std::vector<std::uint8_t> LoadResourceBytes(const std::string& name);
 // Decodes a PNG or JPEG file whose bytes portable code has read and whose header it has checked,

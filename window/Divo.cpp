@@ -23,6 +23,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     OnEndSession = [this](TObject* s) { FormEndSession(s); };
     OnDisplayChange = [this](TObject* s) { FormDisplayChange(s); };
     OnDpiChange = [this](TObject*, int dpi, const TRect&) { FormDpiChange(dpi); };
+    OnSessionLock = [this](TObject*, bool locked) { FormSessionLock(locked); };
     WindowClassName = FaceWindowClass;
     CreateControls(mouseDown);
     CreateTimersAndMenu();

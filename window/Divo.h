@@ -14,6 +14,7 @@
 #include "platform/Menus.h"
 #include "platform/Timers.h"
 #include "platform/TrayIcon.h"
+#include "platform/WakeSchedule.h"
 #include "window/EyeLid.h"
 
 inline const std::string ControlHint = "Right click for menu";
@@ -172,8 +173,13 @@ public:
     // Hiding and showing the face (HideShow.cpp).
     bool FaceHidden() const { return FFaceHidden; }
     void Hide1Click(TObject* Sender);
-    // Hidden, nothing of the face runs: no cursor reads, no expressions, no blinks.
     void SetFaceHidden(bool Hidden);
+    // The face is out of sight for any reason (the user hid it, the session is locked): then
+    // nothing of it runs, no cursor reads, no expressions, no blinks.
+    bool FaceAway() const;
+    // Hides the face, or shows it again looking at the cursor with a new expression.
+    void FaceAwayChanged();
+    void FormSessionLock(bool Locked);
 
     // Help and about (HelpAbout.cpp).
     void Help1Click(TObject* Sender);
@@ -209,6 +215,8 @@ private:
     void FollowDrag(TPoint Cursor);
     void PickExpressionAt(std::uint64_t Start);
     void BlinkStepAt(std::uint64_t At);
+    // The expression or lid step due first, and when.
+    TWake NextFaceStep(std::uint64_t Now) const;
     TMouse::TWatch FCursorWatch;
     // A left press on the face: it drags once the cursor travels past the drag distance.
     struct TDrag {
@@ -219,6 +227,7 @@ private:
     bool FPreviewsPending = false;  // the face items have no pictures yet
     bool FNoFaceLoaded = false;     // at start-up no picture loaded: the window stays hidden
     bool FFaceHidden = false;       // the user put the face away
+    bool FSessionLocked = false;
     void SaveSettingsValue(const std::string& Key, std::int32_t Value);
     void CreateControls(const TMouseEvent& mouseDown);
     void CreateTimersAndMenu();

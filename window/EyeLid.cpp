@@ -3,8 +3,9 @@
 void TEyeLid::SetLids(TLids v) {
     if (v == FLids) return;
     FLids = v;
-    SetVisible(v != TLids::Open);
-    Invalidate();
+    const bool shown = v != TLids::Open;
+    if (shown == Visible()) Invalidate();  // a lid shown or hidden repaints its box by itself
+    SetVisible(shown);
 }
 
 void TEyeLid::Paint(TSurface& surface, const TRect& clip) const {

@@ -33,7 +33,18 @@ void TForm1::SetFaceHidden(bool Hidden) {
     FFaceHidden = Hidden;
     Hide1->Caption = Hidden ? ShowCaption : HideCaption;
     TrayIcon1->SetHint(Hidden ? HiddenTrayTip : TrayTip);
-    if (Hidden) {
+    FaceAwayChanged();
+}
+
+bool TForm1::FaceAway() const { return FFaceHidden || FSessionLocked; }
+
+void TForm1::FormSessionLock(bool Locked) {
+    FSessionLocked = Locked;
+    FaceAwayChanged();
+}
+
+void TForm1::FaceAwayChanged() {
+    if (FaceAway()) {
         if (MoveTimer->Enabled()) EndMoveMode();
         EndDrag();
         FCursorWatch = {};
@@ -41,7 +52,7 @@ void TForm1::SetFaceHidden(bool Hidden) {
         Hide();
         return;
     }
-    if (FNoFaceLoaded) return;
+    if (FNoFaceLoaded || Visible()) return;
     FCursorWatch = Mouse->WatchMoves([this](TPoint cursor) { CursorMoved(cursor); });
     Show();
     if (const std::optional<TPoint> cursor = Mouse->Poll()) LookAt(*cursor);

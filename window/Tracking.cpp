@@ -6,6 +6,7 @@
 #include "eyes/Pupils.h"
 #include "platform/Random.h"
 #include "platform/Timers.h"
+#include "platform/WakeSchedule.h"
 #include "window/Divo.h"
 #include "window/FaceSize.h"
 
@@ -16,10 +17,9 @@ void TForm1::CursorMoved(TPoint Cursor) {
 
 void TForm1::LookAt(TPoint Cursor) {
     const TPupilPlacement p = PlacePupilsAtScale(Cursor.x, Cursor.y, Left(), Top(), PixelScale(), FaceGeometry);
-    Pupil1->SetTop(p.Top1);
-    Pupil2->SetTop(p.Top2);
-    Pupil1->SetLeft(p.Left1);
-    Pupil2->SetLeft(p.Left2);
+    // Each pupil in one step: the old and the new place repaint together.
+    Pupil1->SetBounds(p.Left1, p.Top1, Pupil1->Width(), Pupil1->Height());
+    Pupil2->SetBounds(p.Left2, p.Top2, Pupil2->Width(), Pupil2->Height());
 }
 
 void TForm1::LookAtLastCursor() {
@@ -47,47 +47,48 @@ void TForm1::PlaceLids() {
     ArmFaceClock();
 }
 
+// The system is woken only when the lids change: 4 times a blink.
 void TForm1::BlinkStepAt(std::uint64_t At) {
-    const TLids lids = LidsAt(++BlinkTick);
+    BlinkTick = NextLidChange(BlinkTick);
+    const TLids lids = LidsAt(BlinkTick);
     Lid1->SetLids(lids);
     Lid2->SetLids(lids);
     if (lids != TLids::Open) {
-        BlinkDue = At + BlinkStepMs;
+        BlinkDue = At + std::uint64_t(BlinkStepMs) * std::uint64_t(NextLidChange(BlinkTick) - BlinkTick);
         return;
     }
     BlinkTick = -1;
     BlinkDue = At + std::uint64_t(BlinkStepMs) * std::uint64_t(BlinkClock.NextInterval());
 }
 
+TWake TForm1::NextFaceStep(std::uint64_t Now) const {
+    TWakeState state;
+    state.Now = Now;
+    state.Hidden = FaceAway();
+    if (FaceGeometry.HasExpressions) state.ExpressionDue = ExpressionDue;
+    if (FaceGeometry.Blink) state.BlinkDue = BlinkDue;
+    return NextWake(state);
+}
+
 void TForm1::FaceClockDue() {
     const std::uint64_t now = MonotonicNow();
     // Each step from its own moment, not from when the system got round to it: a late timer
     // shifts nothing, and what it missed runs now, in order.
-    for (;;) {
-        const bool expression = FaceGeometry.HasExpressions && ExpressionDue <= now;
-        const bool blink = FaceGeometry.Blink && BlinkDue <= now;
-        if (expression && (!blink || ExpressionDue <= BlinkDue))
+    for (TWake step = NextFaceStep(now); step.What != TWakeFor::Nothing && step.At <= now; step = NextFaceStep(now)) {
+        if (step.What == TWakeFor::Expression)
             PickExpressionAt(ExpressionDue);
-        else if (blink)
-            BlinkStepAt(BlinkDue);
         else
-            break;
+            BlinkStepAt(BlinkDue);
     }
     ArmFaceClock();
 }
 
 void TForm1::ArmFaceClock() {
-    if (FFaceHidden) {
+    const TWake next = NextFaceStep(MonotonicNow());
+    if (next.What == TWakeFor::Nothing)
         FaceClock->Disarm();
-        return;
-    }
-    std::optional<std::uint64_t> next;
-    if (FaceGeometry.HasExpressions) next = ExpressionDue;
-    if (FaceGeometry.Blink) next = std::min(next.value_or(BlinkDue), BlinkDue);
-    if (next)
-        FaceClock->Arm(*next);
     else
-        FaceClock->Disarm();
+        FaceClock->Arm(next.At);
 }
 
 void TForm1::PlaceOverlays() {

@@ -32,9 +32,12 @@ int MessageBox(const std::string& text, const std::string& caption, TMessageKind
 TPoint ScreenSize() { return M().screen; }
 TRect DesktopRect() { return M().desktop; }
 TPoint CursorPos() {
+    ++M().cursorReads;
     if (!M().cursorAvailable) throw EOSError("Can't read the cursor position: Access is denied");
     return M().cursor;
 }
+
+void ReportMouseMoves(bool on) { M().mouseMovesReported = on; }
 
 void ShowBusyCursor(bool busy) { Record(busy ? "cursor busy" : "cursor normal"); }
 

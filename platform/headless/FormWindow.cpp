@@ -10,6 +10,7 @@ TNativeWindow* CreateFormWindow(TForm& form) {
     auto* w = new TNativeWindow;
     w->form = &form;
     w->handle = M().nextHandle++;
+    w->sessionNotified = bool(form.OnSessionLock);
     M().windows[w->handle] = w;
     return w;
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/Application.h"
 #include "platform/headless/State.h"
 
 namespace Headless {
@@ -29,6 +30,15 @@ void SetScreenSize(std::int32_t w, std::int32_t h) {
 }
 void SetDesktopRect(const TRect& r) { M().desktop = r; }
 void SetCursorPos(std::int32_t x, std::int32_t y) { M().cursor = {x, y}; }
+void MouseMotion(std::int32_t x, std::int32_t y) {
+    M().cursor = {x, y};
+    if (!M().mouseMovesReported) return;
+    Deliver([] { Mouse->Moved(); });
+    PaintPending();
+}
+bool MouseMovesReported() { return M().mouseMovesReported; }
+std::uint64_t CursorReads() { return M().cursorReads; }
+std::uint64_t TimerEvents() { return M().timerEvents; }
 void SetWorkAreas(const std::vector<TRect>& areas) { M().workAreas = areas; }
 void SetMonitorDpi(std::int32_t dpi) { M().dpi = dpi; }
 void SetCursorAvailable(bool available) { M().cursorAvailable = available; }
@@ -47,6 +57,7 @@ void AdvanceTime(std::uint32_t ms) {
         m.now = next->due;
         next->due += next->interval;
         TTimer* timer = next->timer;
+        ++m.timerEvents;
         Deliver([timer] { timer->Fire(); });
         PaintPending();
     }
@@ -163,6 +174,12 @@ void EndSession(TForm& form, bool ending) {
 
 void DisplayChange(TForm& form) {
     Event([&] { form.DisplayChange(); });
+}
+
+void SessionLock(TForm& form, bool locked) {
+    const TNativeWindow* w = form.NativeWindow();
+    if (!w || !w->sessionNotified) return;
+    Event([&] { form.SessionLock(locked); });
 }
 
 void ContextMenuKey(TForm& form) {

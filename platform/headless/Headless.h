@@ -33,7 +33,15 @@ void SetMonitorDpi(std::int32_t dpi);
 // The mouse drags the form: a left press at the form point, moves to each screen point, and
 // the release there, as the system reports them to a form that captures the mouse.
 void Drag(TForm& form, TPoint press, const std::vector<TPoint>& screenPoints);
+// The cursor goes to the point as a pen, a touch or another program puts it: nobody is told.
 void SetCursorPos(std::int32_t x, std::int32_t y);
+// The mouse moves the cursor to the point: while the program asked to hear of the mouse's
+// moves, it is told at once.
+void MouseMotion(std::int32_t x, std::int32_t y);
+bool MouseMovesReported();
+// How often the program has read the cursor, and how many timer events woke it, since Reset.
+std::uint64_t CursorReads();
+std::uint64_t TimerEvents();
 // While unavailable, reading the cursor raises the platform's error, as on a locked workstation.
 void SetCursorAvailable(bool available);
 void SetExeName(const std::string& path);
@@ -77,6 +85,8 @@ void CloseRequest(TForm& form);
 void KeyDown(TForm& form, TKey key);
 void EndSession(TForm& form, bool ending);
 void DisplayChange(TForm& form);
+// The session is locked or unlocked: a form is told if its window asked the system to be.
+void SessionLock(TForm& form, bool locked);
 void ContextMenuKey(TForm& form);
 // What the form's hint window shows for where the mouse last moved: empty when nothing.
 std::string ShownHint(const TForm& form);

@@ -25,6 +25,7 @@ struct TNativeWindow {
     bool hintsActive = true;
     std::uint8_t alpha = 255;
     bool clickThrough = false;
+    bool sessionNotified = false;  // the system tells it of the session's lock and unlock
 };
 
 struct TNativeTimer {
@@ -44,6 +45,9 @@ struct Machine {
     TRect desktop{0, 0, 1024, 768};
     TPoint cursor{0, 0};
     bool cursorAvailable = true;
+    bool mouseMovesReported = false;  // the program asked to hear of every move of the mouse
+    std::uint64_t cursorReads = 0;
+    std::uint64_t timerEvents = 0;  // the program's wake-ups
     std::string exeName = "C:\\Program Files\\Blinkwood Divo\\divo.exe";
     std::uint64_t now = 0;
     std::uint32_t timerLatency = 0;  // how late a timer started now fires first

@@ -30,6 +30,8 @@ LRESULT CALLBACK ApplicationProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         win32::Guarded(ApplicationClose);
         return 0;
     }
+    // The mouse's moves come here while no main form has a window.
+    if (msg == WM_INPUT && Mouse) win32::Guarded([] { Mouse->Moved(); });
     return ::DefWindowProcA(wnd, msg, wp, lp);
 }
 
@@ -101,7 +103,22 @@ TSystemAwareScope::~TSystemAwareScope() {
 
 namespace native {
 
+namespace {
+// Efficiency mode (Windows 10 1709 and later): the system may run the process slowly and on
+// its thriftiest cores, which a face that mostly sleeps never notices.
+void AskForEfficiency() {
+    using TSetProcessInformation = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
+    const auto set = reinterpret_cast<TSetProcessInformation>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "SetProcessInformation")));
+    PROCESS_POWER_THROTTLING_STATE throttling{PROCESS_POWER_THROTTLING_CURRENT_VERSION,
+                                              PROCESS_POWER_THROTTLING_EXECUTION_SPEED,
+                                              PROCESS_POWER_THROTTLING_EXECUTION_SPEED};
+    if (set) set(::GetCurrentProcess(), ProcessPowerThrottling, &throttling, sizeof throttling);
+}
+}  // namespace
+
 bool InitializeApplication() {
+    AskForEfficiency();
     const bool com = SUCCEEDED(::CoInitialize(nullptr));
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&icc);
@@ -211,6 +228,14 @@ TPoint CursorPos() {
     POINT p;
     if (!::GetCursorPos(&p)) win32::ThrowLastError("Can't read the cursor position");
     return {p.x, p.y};
+}
+
+// Raw input of the mouse (usage page 1, usage 2), to the main form's window even while another
+// program has the keyboard; one registration per process and device kind.
+void ReportMouseMoves(bool on) {
+    RAWINPUTDEVICE device{1, 2, DWORD(on ? RIDEV_INPUTSINK : RIDEV_REMOVE), on ? win32::OwnerWindow() : nullptr};
+    // Refused, the cursor is still read every 250 ms.
+    ::RegisterRawInputDevices(&device, 1, sizeof device);
 }
 
 // The work runs without the message loop, so no WM_SETCURSOR puts the class's arrow back meanwhile.

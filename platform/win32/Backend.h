@@ -36,8 +36,9 @@ struct TNativeWindow {
     TForm* form = nullptr;
     std::vector<TLabelFont> labelFonts;  // outlive the window that draws with them
     TWindowHandle window;
-    TWindowHandle tooltip;  // destroyed before the window that owns it
-    std::string hint;       // the text under the cursor, kept alive for the tooltip to read
+    TWindowHandle tooltip;         // destroyed before the window that owns it
+    std::string hint;              // the text under the cursor, kept alive for the tooltip to read
+    bool sessionNotified = false;  // registered for the session's lock and unlock
 };
 
 struct TNativeTimer {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Exception.h"
 #include "platform/Forms.h"
@@ -75,6 +76,13 @@ bool FormEvent(TForm& form, HWND wnd, TMessage& m) {
         case WM_DISPLAYCHANGE:
             form.DisplayChange();
             return false;
+        case WM_WTSSESSION_CHANGE:
+            if (m.WParam == WTS_SESSION_LOCK || m.WParam == WTS_SESSION_UNLOCK)
+                form.SessionLock(m.WParam == WTS_SESSION_LOCK);
+            return true;
+        case WM_INPUT:
+            if (Mouse) Mouse->Moved();
+            return false;  // the system frees the input's record
         case WM_DPICHANGED: {
             const RECT& r = *reinterpret_cast<const RECT*>(m.LParam);
             form.DpiChange(LOWORD(m.WParam), TRect{r.left, r.top, r.right, r.bottom});
@@ -202,6 +210,8 @@ TNativeWindow* CreateFormWindow(TForm& form) {
     if (!w->window) win32::ThrowLastError("Can't create the window \"" + form.Caption + "\"");
     win32::CreateHintWindow(*w);
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
+    // Without it, a locked session shows only as a cursor that can't be read.
+    if (form.OnSessionLock) w->sessionNotified = ::WTSRegisterSessionNotification(Wnd(*w), NOTIFY_FOR_THIS_SESSION);
     if (ExStyle(form) & WS_EX_LAYERED) SetFormLayering(w.get());
     return w.release();
 }
@@ -225,6 +235,7 @@ void SetFormLayering(TNativeWindow* w) {
 void DestroyFormWindow(TNativeWindow* w) {
     if (!w) return;
     win32::RemoveWindowHooks(Wnd(*w));
+    if (w->sessionNotified) ::WTSUnRegisterSessionNotification(Wnd(*w));
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, 0);
     delete w;
 }

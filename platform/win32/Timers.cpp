@@ -2,6 +2,7 @@
 
 #include "platform/Timers.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -56,6 +57,16 @@ HWND TimerWindow() {
     return s.window.Get();
 }
 
+// Windows 8 and later let the system move a timer's event by as much as the tolerance, to wake
+// the processor once for several programs; a tenth of the interval keeps the 20 ms pace a pace.
+UINT_PTR StartSystemTimer(HWND wnd, UINT_PTR id, std::uint32_t intervalMs) {
+    using TSetCoalescableTimer = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC, ULONG);
+    static const auto coalescable = reinterpret_cast<TSetCoalescableTimer>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "SetCoalescableTimer")));
+    if (coalescable) return coalescable(wnd, id, intervalMs, nullptr, std::min<ULONG>(intervalMs / 10, 32));
+    return ::SetTimer(wnd, id, intervalMs, nullptr);
+}
+
 }  // namespace
 
 namespace native {
@@ -64,7 +75,7 @@ TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs) {
     const HWND wnd = TimerWindow();
     TTimerWindow& s = State();
     auto t = std::make_unique<TNativeTimer>(TNativeTimer{&timer, s.nextId++});
-    if (!::SetTimer(wnd, t->id, intervalMs, nullptr)) win32::ThrowLastError("Can't start a timer");
+    if (!StartSystemTimer(wnd, t->id, intervalMs)) win32::ThrowLastError("Can't start a timer");
     s.timers[t->id] = t.get();
     return t.release();
 }

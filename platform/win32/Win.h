@@ -9,5 +9,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <wtsapi32.h>
+
 #undef MessageBox
 #undef DeleteFile

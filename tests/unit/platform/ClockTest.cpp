@@ -35,6 +35,73 @@ TEST(Mouse, EachWatchHearsEachNewPositionOnceUntilItEnds) {
     EXPECT_TRUE(Headless::Log().empty());
 }
 
+// Reads of the cursor over ms of simulated time.
+std::uint64_t ReadsOver(std::uint32_t ms) {
+    const std::uint64_t before = Headless::CursorReads();
+    Headless::AdvanceTime(ms);
+    return Headless::CursorReads() - before;
+}
+
+TEST(Mouse, ReadsTheCursorEvery20msWhileItMovesAndEvery250msOnceItHasRestedASecond) {
+    Headless::Reset();
+    std::vector<TPoint> seen;
+    TMouse::TWatch watch = Mouse->WatchMoves([&](TPoint p) { seen.push_back(p); });
+    std::uint64_t reads = 0;
+    for (int i = 1; i <= 50; ++i) {
+        Headless::SetCursorPos(i, 0);
+        reads += ReadsOver(20);
+        ASSERT_FALSE(Mouse->MovesReported());
+    }
+    EXPECT_EQ(reads, 50u);
+    EXPECT_EQ(seen.size(), 50u);
+    EXPECT_EQ(ReadsOver(980), 49u);  // the 20 ms pace goes on for a second of rest
+    EXPECT_FALSE(Mouse->MovesReported());
+    EXPECT_EQ(ReadsOver(20), 1u);
+    EXPECT_TRUE(Mouse->MovesReported());  // resting now: the system tells of the first move
+    EXPECT_EQ(ReadsOver(10000), 40u);
+    EXPECT_EQ(seen.size(), 50u);
+    watch = {};
+    EXPECT_FALSE(Mouse->MovesReported());
+    const std::uint64_t events = Headless::TimerEvents();
+    EXPECT_EQ(ReadsOver(10000), 0u);
+    EXPECT_EQ(Headless::TimerEvents(), events);
+}
+
+// After a rest: the first move is heard at once when the system reports it, within one check
+// when it does not (a pen, another program, or Wine, which reports only moves over its own
+// windows); either way the cursor is then followed at the 20 ms pace.
+TEST(Mouse, TheFirstMoveAfterARestIsHeardAtOnceOrWithinACheck) {
+    const struct {
+        const char* name;
+        bool reported;
+        std::uint32_t heardWithin;
+    } cases[] = {{"reported", true, 0}, {"not reported", false, 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Headless::Reset();
+        std::vector<std::uint64_t> heard;
+        TMouse::TWatch watch = Mouse->WatchMoves([&](TPoint) { heard.push_back(Headless::Now()); });
+        Headless::AdvanceTime(5010);
+        ASSERT_TRUE(Mouse->MovesReported());
+        const std::uint64_t moved = Headless::Now();
+        if (c.reported)
+            Headless::MouseMotion(300, 200);
+        else
+            Headless::SetCursorPos(300, 200);
+        Headless::AdvanceTime(c.heardWithin);
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_LE(heard.back() - moved, c.heardWithin);
+        EXPECT_FALSE(Mouse->MovesReported());
+        Headless::SetCursorPos(310, 200);
+        Headless::AdvanceTime(20);
+        EXPECT_EQ(heard.size(), 3u);
+    }
+    // A report that was on its way when the reports were called off reads nothing.
+    const std::uint64_t reads = Headless::CursorReads();
+    Mouse->Moved();
+    EXPECT_EQ(Headless::CursorReads(), reads);
+}
+
 TEST(Deadline, FiresOnceAtTheMomentItWasLastArmedFor) {
     Headless::Reset();
     TComponent owner(nullptr);

@@ -85,7 +85,7 @@ TEST_F(BlinkTest, ALateTimerShiftsNoLidStep) {
         ASSERT_EQ(f.Lid1->Lids(), LidsAt(f.BlinkTick));
         due = f.BlinkDue;
     }
-    EXPECT_GE(steps, 2 * 10);
+    EXPECT_GE(steps, 2 * 4);  // two blinks, a step at each change of the lids
 }
 
 // Two rows above its box, exactly: the skin when the eye starts one row above the box, the
