@@ -9,6 +9,7 @@
 #include "platform/AutoStart.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Foreground.h"
 #include "platform/Forms.h"
 #include "platform/IniFiles.h"
 #include "platform/Menus.h"
@@ -56,9 +57,11 @@ public:
     TEyeLid* Lid1;   // the left eye's lid, shown while the face blinks
     TEyeLid* Lid2;   // the right eye's
 
-    TTimer* MoveTimer;        // move mode: the face follows the cursor
-    TDeadline* FaceClock;     // the next expression or lid step, whichever comes first
-    TDeadline* PreviewClock;  // the menu's pictures, once the face shows
+    TTimer* MoveTimer;                   // move mode: the face follows the cursor
+    TDeadline* FaceClock;                // the next expression or lid step, whichever comes first
+    TDeadline* PreviewClock;             // the menu's pictures, once the face shows
+    TForegroundWatch* ForegroundWatch1;  // another window in front, or the one in front moved
+    TTimer* AsideTimer;                  // while the face stands aside: a program may end without a word
     TPopupMenu* PopupMenu1;
     TMenuItem* Select1;  // the faces, one radio item each, then adding and removing one
     TMenuItem* N2;       // separator after the faces
@@ -72,6 +75,7 @@ public:
     TMenuItem* Opacity1;       // 100 %, 75 %, 50 %, one radio item each
     TMenuItem* ClickThrough1;  // the face takes no mouse
     TMenuItem* Hide1;          // hides the face, or shows it again while hidden
+    TMenuItem* StayOver1;      // the face stays over full-screen programs
     TMenuItem* N1;             // separator
     TMenuItem* Help1;
     TMenuItem* About1;
@@ -171,9 +175,20 @@ public:
 
     // Hiding and showing the face (HideShow.cpp).
     bool FaceHidden() const { return FFaceHidden; }
+    // Hidden by the user or standing aside for a full-screen program.
+    bool FacePutAway() const { return FFaceHidden || FStoodAside; }
     void Hide1Click(TObject* Sender);
-    // Hidden, nothing of the face runs: no cursor reads, no expressions, no blinks.
     void SetFaceHidden(bool Hidden);
+    // Put away, nothing of the face runs: no cursor reads, no expressions, no blinks. Shown
+    // again, it looks at the cursor and starts afresh.
+    void ApplyFacePutAway();
+
+    // Standing aside for full-screen programs (StepAside.cpp).
+    bool StayOverChosen = false;
+    bool StoodAside() const { return FStoodAside; }
+    void StayOver1Click(TObject* Sender);
+    // Looks at the window in front and steps aside or comes back.
+    void CheckFullScreen();
 
     // Help and about (HelpAbout.cpp).
     void Help1Click(TObject* Sender);
@@ -219,6 +234,9 @@ private:
     bool FPreviewsPending = false;  // the face items have no pictures yet
     bool FNoFaceLoaded = false;     // at start-up no picture loaded: the window stays hidden
     bool FFaceHidden = false;       // the user put the face away
+    bool FStoodAside = false;       // a full-screen program is in front
+    // Whether the face stands aside now, without showing or hiding it; true when that changed.
+    bool LookForFullScreen();
     void SaveSettingsValue(const std::string& Key, std::int32_t Value);
     void CreateControls(const TMouseEvent& mouseDown);
     void CreateTimersAndMenu();

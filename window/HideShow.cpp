@@ -33,7 +33,12 @@ void TForm1::SetFaceHidden(bool Hidden) {
     FFaceHidden = Hidden;
     Hide1->Caption = Hidden ? ShowCaption : HideCaption;
     TrayIcon1->SetHint(Hidden ? HiddenTrayTip : TrayTip);
-    if (Hidden) {
+    LookForFullScreen();
+    ApplyFacePutAway();
+}
+
+void TForm1::ApplyFacePutAway() {
+    if (FacePutAway()) {
         if (MoveTimer->Enabled()) EndMoveMode();
         EndDrag();
         FCursorWatch = {};
@@ -41,7 +46,7 @@ void TForm1::SetFaceHidden(bool Hidden) {
         Hide();
         return;
     }
-    if (FNoFaceLoaded) return;
+    if (FNoFaceLoaded || Visible()) return;
     FCursorWatch = Mouse->WatchMoves([this](TPoint cursor) { CursorMoved(cursor); });
     Show();
     if (const std::optional<TPoint> cursor = Mouse->Poll()) LookAt(*cursor);

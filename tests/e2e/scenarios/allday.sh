@@ -11,7 +11,7 @@ tray_menu() {
   shot "$1"
 }
 
-# Rows of the menu, centres below its top: Hide 104, Exit 164.
+# Rows of the menu, centres below its top: Hide 104, Stay over full-screen programs 120, Exit 180.
 e2e_a_hidden_face_starts_hidden_and_the_tray_shows_it_again() {
   folder "$work/run" $'Guy=0\nX=300\nY=200'
   start_divo "$work/run"
@@ -22,7 +22,7 @@ e2e_a_hidden_face_starts_hidden_and_the_tray_shows_it_again() {
   shot allday-hidden
   running || { echo "the program ended"; return 1; }
   tray_menu allday-hidden-tray
-  xdotool mousemove $((tx + 40)) $((ty + 10 + 164)) click 1
+  xdotool mousemove $((tx + 40)) $((ty + 10 + 180)) click 1
   wait_exit
   # Started again: no face on screen, the icon there.
   (cd "$work/run" && exec "$WINE" "$exe" 2>>"$out/wine.log") &
