@@ -57,11 +57,9 @@ public:
     TEyeLid* Lid1;   // the left eye's lid, shown while the face blinks
     TEyeLid* Lid2;   // the right eye's
 
-    TTimer* MoveTimer;                   // move mode: the face follows the cursor
-    TDeadline* FaceClock;                // the next expression or lid step, whichever comes first
-    TDeadline* PreviewClock;             // the menu's pictures, once the face shows
-    TForegroundWatch* ForegroundWatch1;  // another window in front, or the one in front moved
-    TTimer* AsideTimer;                  // while the face stands aside: a program may end without a word
+    TTimer* MoveTimer;        // move mode: the face follows the cursor
+    TDeadline* FaceClock;     // the next expression or lid step, whichever comes first
+    TDeadline* PreviewClock;  // the menu's pictures, once the face shows
     TPopupMenu* PopupMenu1;
     TMenuItem* Select1;  // the faces, one radio item each, then adding and removing one
     TMenuItem* N2;       // separator after the faces
@@ -184,6 +182,8 @@ public:
     void ApplyFacePutAway();
 
     // Standing aside for full-screen programs (StepAside.cpp).
+    TForegroundWatch* ForegroundWatch1;  // another window in front, or the one in front moved
+    TTimer* AsideTimer;                  // while the face stands aside: a program may end without a word
     bool StayOverChosen = false;
     bool StoodAside() const { return FStoodAside; }
     void StayOver1Click(TObject* Sender);
