@@ -173,13 +173,13 @@ public:
 
     // Hiding and showing the face (HideShow.cpp).
     bool FaceHidden() const { return FFaceHidden; }
-    // Hidden by the user or standing aside for a full-screen program.
-    bool FacePutAway() const { return FFaceHidden || FStoodAside; }
     void Hide1Click(TObject* Sender);
     void SetFaceHidden(bool Hidden);
-    // Put away, nothing of the face runs: no cursor reads, no expressions, no blinks. Shown
-    // again, it looks at the cursor and starts afresh.
-    void ApplyFacePutAway();
+    // The face is out of sight for any reason (the user hid it, a full-screen program is in
+    // front): then nothing of it runs, no cursor reads, no expressions, no blinks.
+    bool FaceAway() const;
+    // Hides the face, or shows it again looking at the cursor with a new expression.
+    void FaceAwayChanged();
 
     // Standing aside for full-screen programs (StepAside.cpp).
     TForegroundWatch* ForegroundWatch1;  // another window in front, or the one in front moved

@@ -34,11 +34,13 @@ void TForm1::SetFaceHidden(bool Hidden) {
     Hide1->Caption = Hidden ? ShowCaption : HideCaption;
     TrayIcon1->SetHint(Hidden ? HiddenTrayTip : TrayTip);
     LookForFullScreen();
-    ApplyFacePutAway();
+    FaceAwayChanged();
 }
 
-void TForm1::ApplyFacePutAway() {
-    if (FacePutAway()) {
+bool TForm1::FaceAway() const { return FFaceHidden || FStoodAside; }
+
+void TForm1::FaceAwayChanged() {
+    if (FaceAway()) {
         if (MoveTimer->Enabled()) EndMoveMode();
         EndDrag();
         FCursorWatch = {};

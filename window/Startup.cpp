@@ -64,7 +64,7 @@ void TForm1::FormShow(TObject*) {
     LookAtLastCursor();
     // No face loaded at all: the tray icon and the menu go on alone, with no empty window on screen.
     if (FNoFaceLoaded) Hide();
-    if (FacePutAway()) ApplyFacePutAway();
+    if (FaceAway()) FaceAwayChanged();
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {

@@ -11,7 +11,7 @@ void TForm1::StayOver1Click(TObject*) {
 }
 
 void TForm1::CheckFullScreen() {
-    if (LookForFullScreen()) ApplyFacePutAway();
+    if (LookForFullScreen()) FaceAwayChanged();
 }
 
 // A face the user hid, or told to stay, watches nothing.

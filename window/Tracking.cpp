@@ -77,7 +77,7 @@ void TForm1::FaceClockDue() {
 }
 
 void TForm1::ArmFaceClock() {
-    if (FacePutAway()) {
+    if (FaceAway()) {
         FaceClock->Disarm();
         return;
     }
