@@ -77,6 +77,9 @@ std::int32_t TScreen::Height() const { return native::ScreenSize().y; }
 TRect TScreen::DesktopRect() const { return native::DesktopRect(); }
 std::vector<TRect> TScreen::WorkAreas() const { return native::MonitorWorkAreas(); }
 std::int32_t TScreen::DpiAt(const TRect& r) const { return native::MonitorDpi(r); }
+TRect TScreen::MonitorRect(const TRect& r) const { return native::MonitorRect(r); }
+std::optional<TForegroundWindow> TScreen::Foreground() const { return native::ForegroundWindow(); }
+TShellState TScreen::ShellState() const { return native::ShellState(); }
 
 namespace {
 int busyDepth = 0;

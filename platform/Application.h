@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Foreground.h"
 #include "platform/Forms.h"
 #include "platform/Timers.h"
 
@@ -68,6 +69,11 @@ public:
     std::vector<TRect> WorkAreas() const;
     // The dots per inch of the monitor showing most of r, 96 at 100 %.
     std::int32_t DpiAt(const TRect& r) const;
+    // The whole rectangle of the monitor showing most of r, the nearest when none does.
+    TRect MonitorRect(const TRect& r) const;
+    // The window in front, or nothing when none is.
+    std::optional<TForegroundWindow> Foreground() const;
+    TShellState ShellState() const;
 };
 
 // While one lives the cursor shows that the program is busy; nested ones keep it so until the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Bmp.h"
+#include "platform/Foreground.h"
 #include "platform/Picture.h"
 #include "platform/Types.h"
 
@@ -112,6 +113,15 @@ TPoint DragDistance();
 std::vector<TRect> MonitorWorkAreas();
 // The dots per inch of the monitor showing most of the rectangle (the nearest, when none does).
 std::int32_t MonitorDpi(const TRect& r);
+// The whole rectangle of the monitor showing most of r (the nearest, when none does).
+TRect MonitorRect(const TRect& r);
+
+// The system's news of the window in front goes to the watch's Changed until stopped.
+TNativeForegroundWatch* StartForegroundWatch(TForegroundWatch& watch);
+void StopForegroundWatch(TNativeForegroundWatch* w);
+// The window in front, or nothing when none is.
+std::optional<TForegroundWindow> ForegroundWindow();
+TShellState ShellState();
 
 // Shows the system's Open dialog: the full path chosen, or nothing when cancelled.
 std::optional<std::string> ExecuteOpenDialog(TOpenDialog& dialog);

@@ -92,6 +92,12 @@ void TForm1::CreateTimersAndMenu() {
     FaceClock->OnTimer = [this](TObject*) { FaceClockDue(); };
     PreviewClock = Create<TDeadline>(this);
     PreviewClock->OnTimer = [this](TObject*) { ShowPendingPreviews(); };
+    ForegroundWatch1 = Create<TForegroundWatch>(this);
+    ForegroundWatch1->OnChange = [this](TObject*) { CheckFullScreen(); };
+    AsideTimer = Create<TTimer>(this);
+    AsideTimer->SetEnabled(false);
+    AsideTimer->SetInterval(1000);
+    AsideTimer->SetOnTimer([this](TObject*) { CheckFullScreen(); });
 
     PopupMenu1 = Create<TPopupMenu>(this);
     PopupMenu1->OnPopup = [this](TObject*) {
@@ -146,6 +152,7 @@ void TForm1::CreateTimersAndMenu() {
     Opacity1->Items(0)->SetChecked(true);
     ClickThrough1 = item("Let cli&cks through", [this](TObject* s) { ClickThrough1Click(s); });
     Hide1 = item(HideCaption.c_str(), [this](TObject* s) { Hide1Click(s); });
+    StayOver1 = item("Stay &over full-screen programs", [this](TObject* s) { StayOver1Click(s); });
     N1 = item("-", nullptr);
     Help1 = item("&Help", [this](TObject* s) { Help1Click(s); });
     About1 = item("&About...", [this](TObject* s) { About1Click(s); });

@@ -9,6 +9,7 @@
 #include "platform/AutoStart.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Foreground.h"
 #include "platform/Forms.h"
 #include "platform/IniFiles.h"
 #include "platform/Menus.h"
@@ -73,6 +74,7 @@ public:
     TMenuItem* Opacity1;       // 100 %, 75 %, 50 %, one radio item each
     TMenuItem* ClickThrough1;  // the face takes no mouse
     TMenuItem* Hide1;          // hides the face, or shows it again while hidden
+    TMenuItem* StayOver1;      // the face stays over full-screen programs
     TMenuItem* N1;             // separator
     TMenuItem* Help1;
     TMenuItem* About1;
@@ -174,12 +176,22 @@ public:
     bool FaceHidden() const { return FFaceHidden; }
     void Hide1Click(TObject* Sender);
     void SetFaceHidden(bool Hidden);
-    // The face is out of sight for any reason (the user hid it, the session is locked): then
-    // nothing of it runs, no cursor reads, no expressions, no blinks.
+    // The face is out of sight for any reason (the user hid it, a full-screen program is in
+    // front, the session is locked): then nothing of it runs, no cursor reads, no expressions,
+    // no blinks.
     bool FaceAway() const;
     // Hides the face, or shows it again looking at the cursor with a new expression.
     void FaceAwayChanged();
     void FormSessionLock(bool Locked);
+
+    // Standing aside for full-screen programs (StepAside.cpp).
+    TForegroundWatch* ForegroundWatch1;  // another window in front, or the one in front moved
+    TTimer* AsideTimer;                  // while the face stands aside: a program may end without a word
+    bool StayOverChosen = false;
+    bool StoodAside() const { return FStoodAside; }
+    void StayOver1Click(TObject* Sender);
+    // Looks at the window in front and steps aside or comes back.
+    void CheckFullScreen();
 
     // Help and about (HelpAbout.cpp).
     void Help1Click(TObject* Sender);
@@ -228,6 +240,9 @@ private:
     bool FNoFaceLoaded = false;     // at start-up no picture loaded: the window stays hidden
     bool FFaceHidden = false;       // the user put the face away
     bool FSessionLocked = false;
+    bool FStoodAside = false;  // a full-screen program is in front
+    // Whether the face stands aside now, without showing or hiding it; true when that changed.
+    bool LookForFullScreen();
     void SaveSettingsValue(const std::string& Key, std::int32_t Value);
     void CreateControls(const TMouseEvent& mouseDown);
     void CreateTimersAndMenu();

@@ -33,10 +33,11 @@ void TForm1::SetFaceHidden(bool Hidden) {
     FFaceHidden = Hidden;
     Hide1->Caption = Hidden ? ShowCaption : HideCaption;
     TrayIcon1->SetHint(Hidden ? HiddenTrayTip : TrayTip);
+    LookForFullScreen();
     FaceAwayChanged();
 }
 
-bool TForm1::FaceAway() const { return FFaceHidden || FSessionLocked; }
+bool TForm1::FaceAway() const { return FFaceHidden || FStoodAside || FSessionLocked; }
 
 void TForm1::FormSessionLock(bool Locked) {
     FSessionLocked = Locked;

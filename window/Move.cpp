@@ -95,4 +95,7 @@ void TForm1::KeepOnScreenNow() {
     SetBounds(at.x, at.y, Width(), Height());
 }
 
-void TForm1::FormDisplayChange(TObject*) { KeepOnScreenNow(); }
+void TForm1::FormDisplayChange(TObject*) {
+    KeepOnScreenNow();
+    CheckFullScreen();
+}

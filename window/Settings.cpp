@@ -40,6 +40,8 @@ void TForm1::LoadSettings() {
         if (Opacity1->Items(i)->Tag == Opacity) Opacity1->Items(i)->SetChecked(true);
     ClickThroughChosen = ReadSettingsSwitch(ini, "ClickThrough");
     ClickThrough1->SetChecked(ClickThroughChosen);
+    StayOverChosen = ReadSettingsSwitch(ini, "StayOver");
+    StayOver1->SetChecked(StayOverChosen);
     UpdateHints();
     Size1->Items(SizeChoice)->SetChecked(true);
     MonitorDpi = Screen->DpiAt({X, Y, SaturateInt32(std::int64_t(X) + 1), SaturateInt32(std::int64_t(Y) + 1)});

@@ -37,6 +37,7 @@ void TForm1::FormCreate(TObject*) {
     Randomize();
     BlinkClock = TBlinkClock(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     BlinkDue = MonotonicNow() + std::uint64_t(BlinkStepMs) * std::uint64_t(BlinkClock.NextInterval());
+    LookForFullScreen();
     ArmFaceClock();
     CheckAutoStart();
 }
@@ -63,7 +64,7 @@ void TForm1::FormShow(TObject*) {
     LookAtLastCursor();
     // No face loaded at all: the tray icon and the menu go on alone, with no empty window on screen.
     if (FNoFaceLoaded) Hide();
-    if (FFaceHidden) SetFaceHidden(true);
+    if (FaceAway()) FaceAwayChanged();
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {

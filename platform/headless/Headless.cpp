@@ -15,11 +15,13 @@ void Reset() {
     auto timers = std::move(m.timers);
     auto trayIcons = std::move(m.trayIcons);
     auto instances = std::move(m.instances);
+    auto foregroundWatches = std::move(m.foregroundWatches);
     m = Machine();
     m.windows = std::move(windows);
     m.timers = std::move(timers);
     m.trayIcons = std::move(trayIcons);
     m.instances = std::move(instances);
+    m.foregroundWatches = std::move(foregroundWatches);
 }
 
 const std::vector<std::string>& Log() { return M().log; }

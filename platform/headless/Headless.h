@@ -9,6 +9,7 @@
 
 #include "platform/Bmp.h"
 #include "platform/Dialogs.h"
+#include "platform/Foreground.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/PixelMask.h"
@@ -28,6 +29,16 @@ void SetScreenSize(std::int32_t w, std::int32_t h);
 void SetDesktopRect(const TRect& r);
 // The monitors' work areas, the primary one first; by default the desktop is one monitor's.
 void SetWorkAreas(const std::vector<TRect>& areas);
+// The monitors' whole rectangles, the primary one first; by default the desktop is one monitor.
+void SetMonitors(const std::vector<TRect>& monitors);
+// The window in front (nothing: none is) and the shell's state, as the system reports them;
+// after Reset none is in front and the shell's state is Normal.
+void SetForeground(const std::optional<TForegroundWindow>& window);
+void SetShellState(TShellState state);
+// The system tells every enabled foreground watch that the window in front changed or moved.
+void ForegroundChanged();
+// Whether any foreground watch is enabled.
+bool ForegroundWatched();
 // The dots per inch every monitor reports; 96 after Reset.
 void SetMonitorDpi(std::int32_t dpi);
 // The mouse drags the form: a left press at the form point, moves to each screen point, and

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Foreground.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/PixelMask.h"
@@ -35,6 +36,9 @@ struct TNativeTimer {
 };
 
 struct TNativeTrayIcon;
+struct TNativeForegroundWatch {
+    TForegroundWatch* watch = nullptr;
+};
 class TSingleInstance;
 
 namespace Headless {
@@ -76,8 +80,12 @@ struct Machine {
     std::vector<TSingleInstance*> instances;  // live objects, the first of a name first
     TNativeWindow* capture = nullptr;         // the window that has the mouse
     std::vector<TRect> workAreas;             // empty: the desktop is one monitor's
-    std::int32_t dpi = 96;                    // every monitor's
-    TWinControl* focused = nullptr;           // the control that has the keyboard
+    std::vector<TRect> monitors;              // the same, for the monitors' whole rectangles
+    std::optional<TForegroundWindow> foreground;
+    TShellState shellState = TShellState::Normal;
+    std::vector<TNativeForegroundWatch*> foregroundWatches;  // live objects
+    std::int32_t dpi = 96;                                   // every monitor's
+    TWinControl* focused = nullptr;                          // the control that has the keyboard
     std::map<std::string, TBitmap> decodedPictures;
     std::function<std::optional<std::string>(TOpenDialog&)>
         openDialogHandler;  // what the system's decoder gives, by file name

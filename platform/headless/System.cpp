@@ -1,4 +1,5 @@
 // The headless machine's state, and how its backend records and delivers what happens.
+#include <algorithm>
 #include <cctype>
 
 #include "platform/Application.h"
@@ -33,6 +34,13 @@ void Deliver(const std::function<void()>& event) {
 
 using namespace Headless;
 
+namespace {
+std::int64_t Area(const TRect& r) { return r.IsEmpty() ? 0 : std::int64_t(r.Width()) * r.Height(); }
+std::int64_t Gap(std::int32_t v, std::int32_t from, std::int32_t to) {
+    return v < from ? std::int64_t(from) - v : v >= to ? std::int64_t(v) - to + 1 : 0;
+}
+}  // namespace
+
 namespace native {
 
 // As the system does, the window that loses the mouse is told so.
@@ -54,5 +62,18 @@ std::vector<TRect> MonitorWorkAreas() {
 }
 
 std::int32_t MonitorDpi(const TRect&) { return M().dpi; }
+
+TRect MonitorRect(const TRect& r) {
+    const std::vector<TRect> monitors = M().monitors.empty() ? std::vector<TRect>{M().desktop} : M().monitors;
+    // The most of r, else the nearest to its top-left corner.
+    const auto most = std::max_element(monitors.begin(), monitors.end(), [&](const TRect& a, const TRect& b) {
+        return Area(a.Intersect(r)) < Area(b.Intersect(r));
+    });
+    if (Area(most->Intersect(r)) > 0) return *most;
+    return *std::min_element(monitors.begin(), monitors.end(), [&](const TRect& a, const TRect& b) {
+        return Gap(r.Left, a.Left, a.Right) + Gap(r.Top, a.Top, a.Bottom) <
+               Gap(r.Left, b.Left, b.Right) + Gap(r.Top, b.Top, b.Bottom);
+    });
+}
 
 }  // namespace native

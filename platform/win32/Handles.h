@@ -47,6 +47,7 @@ inline void FreeRegion(HRGN h) { ::DeleteObject(h); }
 inline void FreeFont(HFONT h) { ::DeleteObject(h); }
 inline void FreeBitmap(HBITMAP h) { ::DeleteObject(h); }
 inline void FreeKey(HKEY h) { ::RegCloseKey(h); }
+inline void FreeWinEventHook(HWINEVENTHOOK h) { ::UnhookWinEvent(h); }
 
 using TWindowHandle = TUniqueHandle<HWND, TCloseNull<HWND, ::DestroyWindow>>;
 using TMenuHandle = TUniqueHandle<HMENU, TCloseNull<HMENU, ::DestroyMenu>>;
@@ -57,6 +58,7 @@ using TFontHandle = TUniqueHandle<HFONT, TCloseNull<HFONT, FreeFont>>;
 using TBitmapHandle = TUniqueHandle<HBITMAP, TCloseNull<HBITMAP, FreeBitmap>>;
 using TMemoryDC = TUniqueHandle<HDC, TCloseNull<HDC, ::DeleteDC>>;
 using TFileHandle = TUniqueHandle<HANDLE, TCloseFile>;
+using TWinEventHook = TUniqueHandle<HWINEVENTHOOK, TCloseNull<HWINEVENTHOOK, FreeWinEventHook>>;
 
 // BeginPaint and EndPaint as one scope.
 class TPaintScope {

@@ -91,6 +91,14 @@ std::vector<TRect> MonitorWorkAreas() {
     return areas;
 }
 
+TRect MonitorRect(const TRect& r) {
+    const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMonitorInfoA(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &info)) return DesktopRect();
+    return {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+}
+
 // GetDpiForMonitor came with Windows 8.1; before it, and where it fails, the system's one DPI.
 std::int32_t MonitorDpi(const TRect& r) {
     using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);

@@ -11,18 +11,19 @@ tray_menu() {
   shot "$1"
 }
 
-# Rows of the menu, centres below its top: Hide 104, Exit 164.
+# Rows of the menu, centres below its top: Hide 104, Stay over full-screen programs 120, Exit 180.
 e2e_a_hidden_face_starts_hidden_and_the_tray_shows_it_again() {
   folder "$work/run" $'Guy=0\nX=300\nY=200'
   start_divo "$work/run"
   menu_keys allday-menu d
   for _ in $(seq 50); do [ -z "$(face_window)" ] && break; sleep 0.1; done
   [ -z "$(face_window)" ] || { echo "the face did not hide"; return 1; }
-  [ "$(ini_value "$work/run/glimsy.ini" Hidden)" = 1 ] || { echo "Hidden not saved"; return 1; }
+  # Written just after the window goes, or comes back.
+  [ "$(wait_for "Hidden" ini_value "$work/run/glimsy.ini" Hidden)" = 1 ] || { echo "Hidden not saved"; return 1; }
   shot allday-hidden
   running || { echo "the program ended"; return 1; }
   tray_menu allday-hidden-tray
-  xdotool mousemove $((tx + 40)) $((ty + 10 + 164)) click 1
+  xdotool mousemove $((tx + 40)) $((ty + 10 + 180)) click 1
   wait_exit
   # Started again: no face on screen, the icon there.
   (cd "$work/run" && exec "$WINE" "$exe" 2>>"$out/wine.log") &
@@ -36,6 +37,7 @@ e2e_a_hidden_face_starts_hidden_and_the_tray_shows_it_again() {
   local win; win=$(wait_for "face window" face_window)
   read -r x y _ _ < <(geometry "$win")
   [ "$x $y" = "300 200" ] || { echo "the face came back at $x,$y"; return 1; }
+  for _ in $(seq 10); do [ "$(ini_value "$work/run/glimsy.ini" Hidden)" = 0 ] && break; sleep 0.1; done
   [ "$(ini_value "$work/run/glimsy.ini" Hidden)" = 0 ] || { echo "Hidden not cleared"; return 1; }
   shot allday-shown
   menu_keys allday-exit x

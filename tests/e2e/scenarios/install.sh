@@ -259,7 +259,7 @@ e2e_zip_runs_in_a_folder_with_a_space_and_a_non_ascii_letter() {
   shot zip-moved
   # After a click on the face the menu may not have the keyboard: click Exit, the last item.
   menu_keys zip-exit
-  xdotool mousemove $((menu_x + 30)) $((menu_y + 164)) click 1
+  xdotool mousemove $((menu_x + 30)) $((menu_y + 180)) click 1
   wait_exit
   [ "$(ini_value "$dir/glimsy.ini" X) $(ini_value "$dir/glimsy.ini" Y)" = "$x $y" ] || { head -4 "$dir/glimsy.ini"; return 1; }
   [ "$x" != 200 ]

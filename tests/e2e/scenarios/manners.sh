@@ -103,14 +103,14 @@ e2e_about_brings_back_a_dialog_the_window_manager_minimised() {
   ! dialog_open || { echo "the dialog did not minimise"; return 1; }
   shot manners-minimised
   # The face is disabled while its dialog is open: the tray's menu, driven by the mouse (the
-  # tray keeps the keyboard), asks for About, the tenth item, 149 pixels below the menu's top.
+  # tray keeps the keyboard), asks for About, the eleventh item, 165 pixels below the menu's top.
   local tray tx ty tw th
   tray=$(wait_for "tray" xdotool search --name 'Wine System Tray' | head -1)
   read -r tx ty tw th < <(geometry "$tray")
   xdotool mousemove $((tx + 10)) $((ty + 10)); sleep 0.3
   until_changed "160x60+$((tx + 14))+$((ty + 14))" xdotool click 1
   shot manners-min-tray
-  xdotool mousemove $((tx + 40)) $((ty + 10 + 149)) click 1; sleep 1
+  xdotool mousemove $((tx + 40)) $((ty + 10 + 165)) click 1; sleep 1
   box=$(window_named "About Blinkwood Divo")
   face_window >/dev/null || { echo "the face did not come back with the dialog"; return 1; }
   sleep 0.8

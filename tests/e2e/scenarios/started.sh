@@ -21,7 +21,7 @@ e2e_started_from_an_empty_folder_uses_its_own_folder() {
   read -r pw ph < <(size_of "$dir/faces/0.bmp")
   [ "$x $y $w $h" = "200 150 $pw $ph" ] || { echo "window $w x $h at $x,$y, face 0 is $pw x $ph"; return 1; }
   menu_keys started-elsewhere-exit
-  xdotool mousemove $((menu_x + 30)) $((menu_y + 164)) click 1
+  xdotool mousemove $((menu_x + 30)) $((menu_y + 180)) click 1
   wait_exit
   [ -z "$(ls -A "$work/empty")" ] || { echo "written where it was started: $(ls -A "$work/empty")"; return 1; }
   [ "$(ini_value "$dir/glimsy.ini" X) $(ini_value "$dir/glimsy.ini" Y)" = "200 150" ]

@@ -428,7 +428,8 @@ TEST_F(FaceWindowTest, MenuItems) {
         captions.push_back(f.PopupMenu1->Items()->Items(i)->Caption);
     EXPECT_EQ(captions,
               (std::vector<std::string>{"&Select", "Si&ze", "&Move", "Auto&load on Windows startup", "O&pacity",
-                                        "Let cli&cks through", "Hi&de the face", "-", "&Help", "&About...", "E&xit"}));
+                                        "Let cli&cks through", "Hi&de the face", "Stay &over full-screen programs", "-",
+                                        "&Help", "&About...", "E&xit"}));
     EXPECT_EQ(f.PopupMenu, f.PopupMenu1);
 }
 
