@@ -109,6 +109,8 @@ TPoint TMouse::DragDistance() const { return native::DragDistance(); }
 TMouse::TWatch TMouse::WatchMoves(std::function<void(TPoint)> OnMove) {
     const std::uint32_t id = FNextId++;
     FWatches.emplace_back(id, std::move(OnMove));
+    if (!FTold && !FPoll) FTold = native::WatchCursor([this] { Poll(); });
+    if (FTold) return TWatch(id);
     if (!FPoll) {
         FPoll = std::make_unique<TTimer>(nullptr);
         FPoll->SetEnabled(false);
@@ -122,8 +124,13 @@ TMouse::TWatch TMouse::WatchMoves(std::function<void(TPoint)> OnMove) {
 void TMouse::Unwatch(std::uint32_t Id) {
     std::erase_if(FWatches, [Id](const auto& w) { return w.first == Id; });
     if (!FWatches.empty()) return;
-    FPoll->SetEnabled(false);  // kept: the last watch may end from inside a poll
-    FLast.reset();             // no one has watched since: what was seen is stale
+    if (FTold) {
+        native::UnwatchCursor();
+        FTold = false;
+    } else {
+        FPoll->SetEnabled(false);  // kept: the last watch may end from inside a poll
+    }
+    FLast.reset();  // no one has watched since: what was seen is stale
 }
 
 std::optional<TPoint> TMouse::Poll() {

@@ -93,7 +93,8 @@ public:
     // Where the cursor was last seen; nothing before it has been.
     std::optional<TPoint> LastCursorPos() const { return FLast; }
     // While a watch lives its handler hears each new position of the cursor, wherever on the
-    // screen: the system is asked every 20 ms (a cursor it cannot report is skipped).
+    // screen: the system tells when it moves, or else it is asked every 20 ms (a cursor it
+    // cannot report is skipped).
     class TWatch {
     public:
         TWatch() = default;
@@ -117,6 +118,7 @@ private:
     std::uint32_t FNextId = 1;
     std::vector<std::pair<std::uint32_t, std::function<void(TPoint)>>> FWatches;
     std::unique_ptr<TTimer> FPoll;
+    bool FTold = false;  // the system tells of moves: no poll
 };
 
 extern TApplication* Application;

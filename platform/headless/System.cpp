@@ -55,4 +55,8 @@ std::vector<TRect> MonitorWorkAreas() {
 
 std::int32_t MonitorDpi(const TRect&) { return M().dpi; }
 
+// The simulated cursor tells nobody when a test moves it: the poll sees it.
+bool WatchCursor(std::function<void()>) { return false; }
+void UnwatchCursor() {}
+
 }  // namespace native
