@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -53,6 +54,10 @@ void EnsureApplication() {
     State().app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("blinkwood-divo");
+    // The forms are laid out in the Windows fonts' metrics: Debian's fonts of the same metrics.
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
+    QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans Mono"});
+    QFont::insertSubstitutions("Comic Sans MS", {"Comic Neue", "Liberation Sans"});
 }
 
 QWidget* OwnerWidget() {
