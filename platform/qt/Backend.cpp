@@ -1,5 +1,9 @@
 #include "platform/qt/Backend.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
@@ -11,6 +15,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -39,6 +45,41 @@ TApplicationState& State() {
 int argc = 1;
 char name[] = "blinkwood-divo";
 char* argv[] = {name, nullptr};
+
+// The session's end saves as log-off does on Windows, silently: the session manager's request
+// to save, and SIGTERM or SIGHUP, which then end the program.
+void SessionEnds(bool terminate) {
+    qt::Guarded([] {
+        if (Application && Application->MainForm) Application->MainForm->EndSession(true);
+    });
+    if (terminate && Application) Application->Terminate();
+}
+
+int signalPipe[2] = {-1, -1};
+
+// Only what a signal handler may do: the event loop does the rest.
+void Signalled(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+void WatchSessionEnd() {
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, [](QSessionManager&) { SessionEnds(false); });
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char drained[16];
+        while (::read(signalPipe[0], drained, sizeof drained) > 0) {
+        }
+        SessionEnds(true);
+    });
+    struct sigaction action {};
+    action.sa_handler = Signalled;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
 
 }  // namespace
 
@@ -72,6 +113,7 @@ namespace native {
 
 bool InitializeApplication() {
     qt::EnsureApplication();
+    WatchSessionEnd();
     return true;
 }
 

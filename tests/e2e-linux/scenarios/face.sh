@@ -1,0 +1,60 @@
+# The face window on Linux: its shape and pupils to the pixel, its menus, saving at the end.
+
+e2e_linux_the_face_is_shaped_and_looks_where_the_rule_says() {
+  folder "$work/run" $'Guy=4\nX=300\nY=200'
+  start_divo "$work/run"
+  local i=0 x y w h bad
+  for at in "40 40" "900 700" "330 600" "700 230"; do
+    i=$((i + 1))
+    read -r cx cy <<< "$at"
+    point_at "$cx" "$cy"
+    shot "look-$i"
+    read -r x y w h < <("$render" "$work/run" "$cx" "$cy" "$work/face.ppm" "$work/face.pbm")
+    bad=$(compare_face "$out/look-$i.png" "$work/face.ppm" "$work/face.pbm" "$x" "$y" "$w" "$h")
+    [ "$bad" -eq 0 ] || { echo "   $bad pixels differ from the drawing with the cursor at $at"; return 1; }
+  done
+}
+
+e2e_linux_the_face_and_tray_menus_open() {
+  folder "$work/run" $'Guy=0\nX=200\nY=150'
+  start_divo "$work/run"
+  point_at 600 600; shot menu-before
+  xdotool mousemove 248 200 click 3; sleep 0.8; shot menu-face
+  [ "$(compare -metric AE -crop 200x150+250+200 "$out/menu-before.png" "$out/menu-face.png" null: 2>&1)" != 0 ] || {
+    echo "   no menu beside the face"; return 1; }
+  xdotool key Escape; sleep 0.5
+  xdotool mousemove 1011 756 click 1; sleep 0.8; shot menu-tray
+  [ "$(compare -metric AE -crop 200x200+800+540 "$out/menu-before.png" "$out/menu-tray.png" null: 2>&1)" != 0 ] || {
+    echo "   no menu beside the tray icon"; return 1; }
+  xdotool key Escape
+}
+
+e2e_linux_exit_saves_the_place_and_keeps_every_other_byte() {
+  folder "$work/run" $'Guy=0\nX=200\nY=150'
+  cp "$work/run/glimsy.ini" "$work/before.ini"
+  start_divo "$work/run"
+  # Dragged by hand: 60 to the right, 40 down.
+  xdotool mousemove 248 200; sleep 0.2
+  xdotool mousedown 1; sleep 0.1
+  for _ in 1 2 3 4; do xdotool mousemove_relative -- 15 10; sleep 0.1; done
+  xdotool mouseup 1; sleep 0.4
+  xdotool mousemove 308 240 click 3; sleep 0.8
+  xdotool key x
+  wait_exit || { echo "   still running after Exit"; return 1; }
+  [ "$(ini_value "$work/run/glimsy.ini" X) $(ini_value "$work/run/glimsy.ini" Y)" = "260 190" ] || {
+    echo "   saved at $(ini_value "$work/run/glimsy.ini" X),$(ini_value "$work/run/glimsy.ini" Y)"; return 1; }
+  diff <(sed -e 's/^X=.*/X=/' -e 's/^Y=.*/Y=/' "$work/before.ini") \
+       <(sed -e 's/^X=.*/X=/' -e 's/^Y=.*/Y=/' "$work/run/glimsy.ini") >/dev/null
+}
+
+e2e_linux_sigterm_saves_silently() {
+  folder "$work/run" $'Guy=2\nX=200\nY=150'
+  start_divo "$work/run"
+  xdotool mousemove 230 200; sleep 0.2
+  xdotool mousedown 1; sleep 0.1
+  for _ in 1 2; do xdotool mousemove_relative -- 10 10; sleep 0.1; done
+  xdotool mouseup 1; sleep 0.4
+  kill -TERM "$divo_pid"
+  wait_exit || { echo "   still running after SIGTERM"; return 1; }
+  [ "$(ini_value "$work/run/glimsy.ini" X) $(ini_value "$work/run/glimsy.ini" Y)" = "220 170" ]
+}
