@@ -58,3 +58,20 @@ e2e_linux_sigterm_saves_silently() {
   wait_exit || { echo "   still running after SIGTERM"; return 1; }
   [ "$(ini_value "$work/run/glimsy.ini" X) $(ini_value "$work/run/glimsy.ini" Y)" = "220 170" ]
 }
+
+e2e_linux_move_mode_follows_the_cursor_and_escape_puts_it_back() {
+  folder "$work/run" $'Guy=0\nX=200\nY=150'
+  start_divo "$work/run"
+  xdotool mousemove 248 200 click 3; sleep 0.8
+  xdotool key m; sleep 0.3
+  xdotool mousemove_relative -- 200 150; sleep 0.6
+  local win x y w h
+  win=$(face_window)
+  read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+  [ "$x $y" = "$((448 - w / 2)) $((350 - h / 2))" ] || { echo "   window at $x,$y, not centred on 448,350"; return 1; }
+  shot moving
+  xdotool key Escape; sleep 0.5
+  read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+  [ "$x $y" = "200 150" ] || { echo "   Escape left the face at $x,$y"; return 1; }
+}
