@@ -92,6 +92,9 @@ void EnsureApplication() {
     // The face's own whole factor scales it; Qt's device-pixel ratio must not.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
+    // The face paints small rectangles: a shared-memory image would bring a completion event,
+    // and a wake-up of two threads, with each of them.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
     State().app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("blinkwood-divo");

@@ -54,7 +54,11 @@ TFormWidget::TFormWidget(TNativeWindow& native, Qt::WindowFlags flags) : QWidget
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    if (flags & Qt::WindowDoesNotAcceptFocus) setAttribute(Qt::WA_ShowWithoutActivating);
+    // A window that is never active still shows its hints.
+    if (flags & Qt::WindowDoesNotAcceptFocus) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_AlwaysShowToolTips);
+    }
     setWindowTitle(qt::Text(native.form->Caption));
 }
 
