@@ -71,7 +71,8 @@ void DrawLabels(TForm& form, QPainter& painter, const TRect& area) {
         const Qt::Alignment align = label->Alignment == TAlignment::taRightJustify ? Qt::AlignRight
                                     : label->Alignment == TAlignment::taCenter     ? Qt::AlignHCenter
                                                                                    : Qt::AlignLeft;
-        painter.drawText(box, int(align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs), Text(label->Caption));
+        painter.drawText(box, int(align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextShowMnemonic),
+                         Text(label->Caption));
     }
 }
 
