@@ -75,3 +75,25 @@ e2e_linux_move_mode_follows_the_cursor_and_escape_puts_it_back() {
   read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
   [ "$x $y" = "200 150" ] || { echo "   Escape left the face at $x,$y"; return 1; }
 }
+
+e2e_linux_clicks_go_through_the_face_once_asked() {
+  folder "$work/run" $'Guy=0\nX=200\nY=150'
+  start_divo "$work/run"
+  local pid; pid=$(cat "$work/divo.pid")
+  ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+  point_at 600 600
+  local alone; alone=$(ours)
+  xdotool mousemove 248 200 click 3; sleep 0.8
+  [ "$(ours)" -gt "$alone" ] || { echo "   no menu of ours on the face"; return 1; }
+  xdotool key c; sleep 0.5
+  # The desktop's own menu opens now: the click went to what lies beneath.
+  xdotool mousemove 248 200 click 3; sleep 0.8; shot through-clicked
+  [ "$(ours)" -eq "$alone" ] || { echo "   a menu of ours opened on a face that lets clicks through"; return 1; }
+  xdotool key Escape; sleep 0.3
+  # The tray's menu still opens, and takes the setting back.
+  xdotool mousemove 1011 756 click 1; sleep 0.8
+  xdotool key c; sleep 0.5
+  xdotool mousemove 248 200 click 3; sleep 0.8
+  [ "$(ours)" -gt "$alone" ] || { echo "   no menu on the face once it takes clicks again"; return 1; }
+  xdotool key Escape
+}
