@@ -92,6 +92,8 @@ bool HintEvent(TNativeWindow& w, QHelpEvent& e);
 THandle ActiveWindow();
 THandle OwnWindowId(QWidget& widget);
 void ActivateOtherWindow(THandle window);
+// Keeps the window out of the taskbar and the pager.
+void SkipTaskbar(QWidget& widget);
 
 // The system's control that stands for one of the toolkit's.
 QWidget* ControlWidget(TNativeControl& c);

@@ -157,6 +157,7 @@ TNativeWindow* CreateFormWindow(TForm& form) {
     w->form = &form;
     w->widget = std::make_unique<TFormWidget>(*w, FlagsOf(form));
     if (form.AlphaBlend() < 255) w->widget->setWindowOpacity(form.AlphaBlend() / 255.0);
+    if (Unfocusable(form)) qt::SkipTaskbar(*w->widget);
     return w.release();
 }
 

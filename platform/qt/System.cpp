@@ -163,6 +163,16 @@ THandle ActiveWindow() {
 
 THandle OwnWindowId(QWidget& widget) { return static_cast<THandle>(widget.winId()); }
 
+// Before the window is mapped: Qt keeps the states it does not know when it adds its own.
+void SkipTaskbar(QWidget& widget) {
+    xcb_connection_t* c = Connection();
+    if (!c) return;
+    const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(widget.winId()), Atom(c, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(c);
+}
+
 // As a pager asks: the window manager gives the window the focus even though no click of its own came.
 void ActivateOtherWindow(THandle window) {
     xcb_connection_t* c = Connection();

@@ -1,4 +1,6 @@
+#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -6,6 +8,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -17,6 +23,29 @@
 namespace {
 
 QWidget& WidgetOf(TForm& form) { return *reinterpret_cast<QWidget*>(form.Handle()); }
+
+// The window's _NET_WM_STATE, as the window manager reads it.
+std::vector<std::string> WindowStates(QWidget& w) {
+    xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r->atom;
+        std::free(r);
+        return a;
+    };
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(w.winId()), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
+    std::vector<std::string> names;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) {
+        xcb_get_atom_name_reply_t* n = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+        names.emplace_back(xcb_get_atom_name_name(n), std::size_t(xcb_get_atom_name_name_length(n)));
+        std::free(n);
+    }
+    std::free(r);
+    return names;
+}
 
 // Until the window is on the screen and painted.
 void Settle(QWidget& w) {
@@ -56,6 +85,11 @@ TEST_F(QtFormWindow, TheFaceNeverTakesTheKeyboardNorATaskbarEntry) {
     for (const Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
         EXPECT_TRUE(f & flag) << std::hex << flag;
     EXPECT_TRUE(WidgetOf(face).testAttribute(Qt::WA_ShowWithoutActivating));
+    face.Show();
+    Settle(WidgetOf(face));
+    const std::vector<std::string> states = WindowStates(WidgetOf(face));
+    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+        EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
     const Qt::WindowFlags d = WidgetOf(dialog).windowFlags();
     EXPECT_EQ(d & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_FALSE(d & Qt::WindowDoesNotAcceptFocus);
