@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,6 +46,27 @@ bool KnownButton(Qt::MouseButton b) { return b == Qt::LeftButton || b == Qt::Rig
 TPoint Local(const QMouseEvent& e) {
     const QPoint p = e.position().toPoint();
     return {p.x(), p.y()};
+}
+
+// Monitors come, go or change size: each form is told, as Windows tells every window. A
+// change of the monitor's dots per inch comes as the DPI change, with the bounds as they are.
+void WatchScreens(TNativeWindow& w) {
+    TForm* form = w.form;
+    QWidget* context = w.widget.get();
+    const auto changed = [form] { qt::Guarded([form] { form->DisplayChange(); }); };
+    const auto watch = [form, context, changed](QScreen* s) {
+        QObject::connect(s, &QScreen::geometryChanged, context, changed);
+        QObject::connect(s, &QScreen::availableGeometryChanged, context, changed);
+        QObject::connect(s, &QScreen::logicalDotsPerInchChanged, context, [form](qreal dpi) {
+            qt::Guarded([form, dpi] { form->DpiChange(static_cast<int>(dpi + 0.5), form->BoundsRect()); });
+        });
+    };
+    for (QScreen* s : QGuiApplication::screens()) watch(s);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, context, [watch, changed](QScreen* s) {
+        watch(s);
+        changed();
+    });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, context, changed);
 }
 
 }  // namespace
@@ -158,6 +180,7 @@ TNativeWindow* CreateFormWindow(TForm& form) {
     w->widget = std::make_unique<TFormWidget>(*w, FlagsOf(form));
     if (form.AlphaBlend() < 255) w->widget->setWindowOpacity(form.AlphaBlend() / 255.0);
     if (Unfocusable(form)) qt::SkipTaskbar(*w->widget);
+    WatchScreens(*w);
     return w.release();
 }
 
