@@ -53,7 +53,8 @@ namespace qt {
 // physical pixels, as the face is drawn pixel for pixel.
 void EnsureApplication();
 
-// The program's 8-bit texts are Windows-1252, as the shipped files are.
+// The program's 8-bit texts are Windows-1252, as the shipped files are (file names from the
+// system, whole UTF-8, read as such); what the user types goes back as Windows-1252.
 QString Text(const std::string& s);
 std::string Bytes(const QString& s);
 

@@ -38,8 +38,8 @@ std::optional<std::string> ExecuteOpenDialog(TOpenDialog& dialog) {
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!dialog.Filter.empty()) d.setNameFilters(NameFilters(dialog.Filter));
-    if (!dialog.InitialDir.empty()) d.setDirectory(qt::Text(dialog.InitialDir));
-    if (!dialog.FileName.empty()) d.selectFile(qt::Text(dialog.FileName));
+    if (!dialog.InitialDir.empty()) d.setDirectory(QString::fromLocal8Bit(dialog.InitialDir));
+    if (!dialog.FileName.empty()) d.selectFile(QString::fromLocal8Bit(dialog.FileName));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return std::string(d.selectedFiles().first().toLocal8Bit().constData());
 }

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QPalette>
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 #include "platform/Controls.h"
@@ -19,7 +21,15 @@ constexpr std::array<char16_t, 32> Upper = {0x20AC, 0x0081, 0x201A, 0x0192, 0x20
 
 namespace qt {
 
+// Except for what is whole UTF-8 beyond ASCII: file names from the system, which no
+// Windows-1252 text of the program's own would be.
 QString Text(const std::string& s) {
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString decoded = utf8(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+        if (!utf8.hasError()) return decoded;
+    }
     QString out;
     out.reserve(static_cast<qsizetype>(s.size()));
     for (const char c : s) {

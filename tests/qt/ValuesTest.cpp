@@ -49,6 +49,8 @@ TEST(QtValues, TextsAreWindows1252BothWays) {
         EXPECT_EQ(qt::Bytes(c.text), c.bytes) << c.bytes;
     }
     EXPECT_EQ(qt::Bytes(QString::fromUtf8("Ж")), "?");  // beyond what the files can hold
+    // A file name from the system, whole UTF-8, is read as such.
+    EXPECT_EQ(qt::Text("/home/j\xC3\xB3zef/faccia.png"), QString::fromUtf8("/home/józef/faccia.png"));
 }
 
 TEST(QtValues, ModifiersAndButtons) {
