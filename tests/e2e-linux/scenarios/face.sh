@@ -97,3 +97,21 @@ e2e_linux_clicks_go_through_the_face_once_asked() {
   [ "$(ours)" -gt "$alone" ] || { echo "   no menu on the face once it takes clicks again"; return 1; }
   xdotool key Escape
 }
+
+e2e_linux_about_opens_in_both_languages_and_closes_with_escape() {
+  folder "$work/run" $'Guy=0\nX=200\nY=150'
+  start_divo "$work/run"
+  xdotool mousemove 248 200 click 3; sleep 0.8
+  xdotool key a
+  wait_for "the About dialog" bash -c "[ -n \"\$(xdotool search --onlyvisible --name '^About Blinkwood Divo\$')\" ]"
+  sleep 0.5; shot about-english
+  local dialog x y
+  dialog=$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' | head -1)
+  read -r x y < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+  # The language's name chooses it, as its button does.
+  xdotool mousemove $((x + 378)) $((y + 64)) click 1; sleep 0.6; shot about-italian
+  [ "$(compare -metric AE -crop 420x290+$((x + 8))+$((y + 100)) "$out/about-english.png" "$out/about-italian.png" null: 2>&1)" != 0 ] || {
+    echo "   the text stayed as it was"; return 1; }
+  xdotool key Escape; sleep 0.6
+  [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "   still open after Escape"; return 1; }
+}
