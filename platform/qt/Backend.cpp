@@ -193,6 +193,7 @@ int MessageBox(const std::string& text, const std::string& caption, TMessageKind
         buttons == TMessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     QMessageBox box(icon, qt::Text(caption), qt::Text(text), offered, qt::OwnerWidget());
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setDefaultButton(buttons == TMessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return mrOk;
