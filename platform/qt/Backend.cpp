@@ -31,6 +31,12 @@ bool DivoEmbeddedResource(const char* name, const unsigned char** data, std::siz
 namespace {
 
 struct TApplicationState {
+    // Qt's own globals may be gone by the time static objects are: one still here at exit is
+    // left to the system.
+    ~TApplicationState() {
+        (void)icon.release();
+        (void)app.release();
+    }
     std::unique_ptr<QApplication> app;
     bool windowVisible = false;  // no window of its own stands for the application here
     std::unique_ptr<QIcon> icon;

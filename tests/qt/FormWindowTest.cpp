@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/Timers.h"
@@ -195,6 +196,29 @@ TEST_F(QtFormWindow, DeadlinesFireInsideNestedLoops) {
     });
     QTest::qWait(100);
     EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(QtFormWindow, MessageBoxesAnswerWithTheButtonPressed) {
+    TApplication app;
+    struct Case {
+        TMessageButtons buttons;
+        Qt::Key key;
+        int expected;
+    };
+    const Case cases[] = {
+        {TMessageButtons::YesNo, Qt::Key_Return, mrYes},
+        {TMessageButtons::YesNo, Qt::Key_Escape, mrNo},
+        {TMessageButtons::Ok, Qt::Key_Return, mrOk},
+        {TMessageButtons::Ok, Qt::Key_Escape, mrOk},
+    };
+    for (const Case& c : cases) {
+        // The box runs its own loop: the key comes from inside it.
+        QTimer::singleShot(300, [&c] {
+            if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, c.key);
+        });
+        EXPECT_EQ(app.MessageBox("Remove the face?", "Blinkwood Divo", TMessageKind::Question, c.buttons), c.expected)
+            << int(c.key);
+    }
 }
 
 }  // namespace
