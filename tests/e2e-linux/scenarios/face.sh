@@ -115,3 +115,17 @@ e2e_linux_about_opens_in_both_languages_and_closes_with_escape() {
   xdotool key Escape; sleep 0.6
   [ -z "$(xdotool search --onlyvisible --name '^About Blinkwood Divo$' 2>/dev/null)" ] || { echo "   still open after Escape"; return 1; }
 }
+
+e2e_linux_a_face_chosen_from_the_menu_replaces_the_face() {
+  folder "$work/run" $'Guy=0\nX=200\nY=150'
+  start_divo "$work/run"
+  xdotool mousemove 248 200 click 3; sleep 0.8
+  xdotool key s; sleep 0.6; xdotool key Down Return; sleep 1
+  local w h
+  read -r w h < <(xwininfo -id "$(face_window)" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+  [ "$w $h" = "$(identify -format '%w %h' "$work/run/faces/1.bmp")" ] || { echo "   the face window is $w x $h"; return 1; }
+  shot chosen
+  xdotool mousemove 600 600 mousemove 220 200 click 3; sleep 0.8; xdotool key x
+  wait_exit || { echo "   still running after Exit"; return 1; }
+  [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 1 ]
+}
