@@ -1,7 +1,7 @@
 // The face as the program draws it on the headless backend, for the Linux e2e run to hold the
-// real window against: facerender FOLDER CURSOR_X CURSOR_Y OUT.ppm OUT.pbm
+// real window against: facerender FOLDER CURSOR_X CURSOR_Y OUT.ppm OUT.pbm [DPI]
 // Runs the face window of the settings in FOLDER with the cursor at the point, and writes its
-// surface and the pixels its shape shows.
+// surface and the pixels its shape shows. A sixth argument gives the monitor's dots per inch.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,8 +14,8 @@
 TForm1* Form1 = nullptr;
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: facerender FOLDER CURSOR_X CURSOR_Y OUT.ppm OUT.pbm\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: facerender FOLDER CURSOR_X CURSOR_Y OUT.ppm OUT.pbm [DPI]\n");
         return 2;
     }
     if (!SetCurrentDir(argv[1])) {
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     }
     Headless::SetScreenSize(1024, 768);
     Headless::SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 7) Headless::SetMonitorDpi(std::atoi(argv[6]));
     TApplication app;
     app.CreateForm(Form1);
     Form1->Show();

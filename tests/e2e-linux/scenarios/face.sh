@@ -129,3 +129,15 @@ e2e_linux_a_face_chosen_from_the_menu_replaces_the_face() {
   wait_exit || { echo "   still running after Exit"; return 1; }
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 1 ]
 }
+
+e2e_linux_at_192_dpi_the_face_is_twice_its_picture_pixel_for_pixel() {
+  trap 'echo "Xft.dpi: 96" | xrdb -merge' EXIT
+  echo "Xft.dpi: 192" | xrdb -merge
+  folder "$work/run" $'Guy=4\nX=300\nY=200'
+  start_divo "$work/run"
+  point_at 800 650; shot twice
+  read -r x y w h < <("$render" "$work/run" 800 650 "$work/face.ppm" "$work/face.pbm" 192)
+  [ "$w $h" = "$(identify -format '%[fx:2*w] %[fx:2*h]' "$work/run/faces/4.bmp")" ] || { echo "   drawn $w x $h"; return 1; }
+  local bad; bad=$(compare_face "$out/twice.png" "$work/face.ppm" "$work/face.pbm" "$x" "$y" "$w" "$h")
+  [ "$bad" -eq 0 ] || { echo "   $bad pixels differ from the drawing at 192 dpi"; return 1; }
+}
