@@ -113,6 +113,8 @@ TPoint TMouse::DragDistance() const { return native::DragDistance(); }
 TMouse::TWatch TMouse::WatchMoves(std::function<void(TPoint)> OnMove) {
     const std::uint32_t id = FNextId++;
     FWatches.emplace_back(id, std::move(OnMove));
+    if (!FTold && !FPoll) FTold = native::WatchCursor([this] { Poll(); });
+    if (FTold) return TWatch(id);
     if (!FPoll) {
         FPoll = std::make_unique<TTimer>(nullptr);
         FPoll->SetEnabled(false);
@@ -127,7 +129,12 @@ TMouse::TWatch TMouse::WatchMoves(std::function<void(TPoint)> OnMove) {
 void TMouse::Unwatch(std::uint32_t Id) {
     std::erase_if(FWatches, [Id](const auto& w) { return w.first == Id; });
     if (!FWatches.empty()) return;
-    Pace();         // stops the poll, which is kept: the last watch may end from inside a poll
+    if (FTold) {
+        native::UnwatchCursor();
+        FTold = false;
+    } else {
+        Pace();  // stops the poll, which is kept: the last watch may end from inside a poll
+    }
     FLast.reset();  // no one has watched since: what was seen is stale
 }
 

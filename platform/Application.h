@@ -99,9 +99,9 @@ public:
     // Where the cursor was last seen; nothing before it has been.
     std::optional<TPoint> LastCursorPos() const { return FLast; }
     // While a watch lives its handler hears each new position of the cursor, wherever on the
-    // screen (a cursor the system cannot report is skipped): the system is asked every 20 ms
-    // while the cursor moves, and once it has rested a second every 250 ms, the system then
-    // reporting the mouse's first move at once where it can.
+    // screen (a cursor the system cannot report is skipped): the system tells when it moves,
+    // or else it is asked every 20 ms while the cursor moves, and once it has rested a second
+    // every 250 ms, the system then reporting the mouse's first move at once where it can.
     class TWatch {
     public:
         TWatch() = default;
@@ -134,6 +134,7 @@ private:
     std::uint32_t FNextId = 1;
     std::vector<std::pair<std::uint32_t, std::function<void(TPoint)>>> FWatches;
     std::unique_ptr<TTimer> FPoll;
+    bool FTold = false;  // the system tells of moves: no poll
 };
 
 extern TApplication* Application;

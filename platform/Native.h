@@ -1,6 +1,7 @@
 #pragma once
 // What each backend provides to the toolkit's portable parts. Only platform/ includes this.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,11 @@ int MessageBox(const std::string& text, const std::string& caption, TMessageKind
 
 // The plain colour that a system colour (clBtnFace, clWindowText) stands for; others as given.
 TColor SystemColor(TColor c);
+
+// Calls Moved whenever the cursor may have moved, at most once every 20 ms and never while it
+// rests; false when the system offers no such event (the caller then polls).
+bool WatchCursor(std::function<void()> Moved);
+void UnwatchCursor();
 
 TPoint ScreenSize();
 TRect DesktopRect();

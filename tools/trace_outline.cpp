@@ -13,9 +13,15 @@ namespace {
 std::string Joined(const TOutline& outline) {
     std::string counts, points;
     for (const std::vector<TPoint>& p : outline.Polygons) {
-        counts += (counts.empty() ? "" : ",") + std::to_string(p.size());
-        for (const TPoint& q : p)
-            points += (points.empty() ? "" : ",") + std::to_string(q.x) + "," + std::to_string(q.y);
+        // Appended piece by piece: GCC 12's optimiser warns (-Wrestrict) at "," + a string.
+        if (!counts.empty()) counts += ',';
+        counts += std::to_string(p.size());
+        for (const TPoint& q : p) {
+            if (!points.empty()) points += ',';
+            points += std::to_string(q.x);
+            points += ',';
+            points += std::to_string(q.y);
+        }
     }
     return "NumRegs=" + std::to_string(outline.Polygons.size()) + "\nNumPoints=" + counts + "\nPointList=" + points +
            "\n";

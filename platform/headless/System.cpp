@@ -76,4 +76,8 @@ TRect MonitorRect(const TRect& r) {
     });
 }
 
+// The simulated cursor tells nobody when a test moves it: the poll sees it.
+bool WatchCursor(std::function<void()>) { return false; }
+void UnwatchCursor() {}
+
 }  // namespace native

@@ -119,4 +119,8 @@ std::int32_t MonitorDpi(const TRect& r) {
     return dpi > 0 ? dpi : 96;
 }
 
+// The Windows build polls the cursor, as it always has.
+bool WatchCursor(std::function<void()>) { return false; }
+void UnwatchCursor() {}
+
 }  // namespace native

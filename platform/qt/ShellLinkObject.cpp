@@ -1,0 +1,1 @@
+// No shell-link object on Linux: auto-start is an XDG autostart entry (AutoStart.cpp).

@@ -1,0 +1,1 @@
+// No Startup folder on Linux: auto-start is an XDG autostart entry (AutoStart.cpp).
