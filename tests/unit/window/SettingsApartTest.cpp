@@ -1,6 +1,7 @@
 // The face window on a system that keeps the user's settings apart from the shipped files.
 #include <filesystem>
 
+#include "about/about.h"
 #include "tests/unit/Fixture.h"
 #include "upgrade/SettingsFolder.h"
 
@@ -59,6 +60,23 @@ TEST_F(SettingsApartTest, AMissingPictureIsNamedAsTheUsersOwn) {
     Start();
     ASSERT_FALSE(MessageBoxes().empty());
     EXPECT_NE(MessageBoxes()[0].find("Missing image file.\n./faces/1.bmp"), std::string::npos) << MessageBoxes()[0];
+}
+
+TEST_F(SettingsApartTest, HelpAndAboutReadTheInstalledTexts) {
+    for (const char* f : {"help.txt", "guida.txt", "ReadMe.txt", "Leggimi.txt"})
+        folder.Write(std::string("share/") + f, std::string(f) + "\r\n");
+    TForm1& f = Start();
+    app->CreateForm(AboutBox);
+    std::vector<std::string> shown;
+    Headless::SetModalHandler([&](TForm&) {
+        shown.push_back(AboutBox->Memo1->Lines.Text());
+        Headless::Click(*AboutBox->OKButton);
+    });
+    f.Help1->Click();
+    f.About1->Click();
+    EXPECT_EQ(shown, (std::vector<std::string>{"help.txt\r\n", "ReadMe.txt\r\n"}));
+    app.reset();
+    AboutBox = nullptr;
 }
 
 TEST_F(SettingsApartTest, AFolderThatCantBeMadeIsReported) {
