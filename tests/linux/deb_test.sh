@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Packs PROGRAM as blinkwood-divo with installer/deb.sh, twice, installs the package into a
 # scratch root and checks what it holds, what it depends on and what lintian says.
-# Usage: tests/linux/deb_test.sh PROGRAM
+# With --start, PROGRAM is the real one: the installed copy is started in a virtual display
+# with a fresh configuration, shows its window and makes the user's settings from the shipped ones.
+# Usage: tests/linux/deb_test.sh PROGRAM [--start]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in dpkg-deb dpkg-shlibdeps lintian convert; do
@@ -53,7 +55,23 @@ for s in 16 32 48 64 128 256; do
   [ "$got" = "${s}x${s}" ] || fail "the ${s}x${s} icon is $got"
 done
 grep -q "^License: Expat" "$scratch/usr/share/doc/blinkwood-divo/copyright" || fail "copyright names no licence"
-"$scratch/usr/bin/blinkwood-divo" --version >/dev/null 2>&1 || true
+if [ "${2:-}" = --start ]; then
+  unset DISPLAY
+  source "$root/tools/display.sh"
+  start_display || fail "no virtual display"
+  mkdir -m 700 "$work/runtime"
+  export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+  "$scratch/usr/bin/blinkwood-divo" > "$work/program.log" 2>&1 &
+  pid=$!
+  trap 'kill $pid 2>/dev/null || true; stop_display; rm -rf "$work"' EXIT
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 || fail "no window: $(cat "$work/program.log")"
+  cmp -s "$XDG_CONFIG_HOME/blinkwood-divo/glimsy.ini" "$scratch/usr/share/blinkwood-divo/glimsy.ini" ||
+    fail "the first start made no copy of the shipped settings in $XDG_CONFIG_HOME/blinkwood-divo"
+fi
 
 lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'root privileges' || true)
 if grep -q '^E:' <<< "$lint"; then fail "lintian: $lint"; fi
