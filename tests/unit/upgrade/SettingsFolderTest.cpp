@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
@@ -109,6 +110,47 @@ TEST_F(SettingsFolderTest, AFileThatCantBeReadIsKeptAsItIsAndSaysWhy) {
     EXPECT_EQ(Read("glimsy.ini"), utf16);
     // Not recorded as merged: once the user saves it as text, the next start merges it.
     EXPECT_EQ(Read(StampFileName), StampText(V1));
+}
+
+// Killed at any step, the next start ends where a start never killed does; the user's pictures
+// never go, and the shipped ones are never copied in.
+TEST(SettingsFolderKilled, AKillAtAnyStepOfAMergeIsSettledByTheNextStart) {
+    const std::string mine = "[Settings]\nGuy=3\nNames=Cat,Oval,Dog,Bird,Tall,Fox\n[Cat]\n[Dog]\n[Bird]\n[Fox]\n";
+    const std::map<std::string, std::string> before = {
+        {"faces/0.bmp", "cat"}, {"faces/2.bmp", "dog"}, {"faces/5.bmp", "fox"}, {"faces/6.bmp", "left over"}};
+    const std::map<std::string, std::string> after = {{"faces/3.bmp", "cat"},
+                                                      {"faces/4.bmp", "dog"},
+                                                      {"faces/6.bmp", "fox"},
+                                                      {"unused face 6.bmp", "left over"},
+                                                      {StampFileName, StampText(V2)}};
+    for (int step = 1;; ++step) {
+        Headless::Reset();
+        const Headless::TTempFolder f;
+        f.Write("share/glimsy.ini", V2);
+        for (int n = 0; n < 3; ++n) f.Write("share/faces/" + std::to_string(n) + ".bmp", "shipped");
+        f.Write("cfg/glimsy.ini", mine);
+        f.Write("cfg/" + StampFileName, StampText(V1));
+        for (const auto& [name, bytes] : before) f.Write("cfg/" + name, bytes);
+        Headless::KillAtFileStep(step);
+        bool killed = false;
+        try {
+            StartSettingsFolder(f.Path() + "/cfg", f.Path() + "/share");
+        } catch (const Headless::TKilled&) {
+            killed = true;
+        }
+        Headless::KillAtFileStep(0);
+        if (!killed) break;
+        StartSettingsFolder(f.Path() + "/cfg", f.Path() + "/share");
+        std::map<std::string, std::string> files;
+        const std::filesystem::path root = f.Path() + "/cfg";
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string name = std::filesystem::relative(e.path(), root).generic_string();
+            if (e.is_regular_file() && name != "glimsy.ini") files[name] = f.Read("cfg/" + name);
+        }
+        EXPECT_EQ(files, after) << "killed at step " << step;
+        EXPECT_EQ(IniText::Find(f.Read("cfg/glimsy.ini"), "Settings", "Names"), "Wide,Oval,Tall,Cat,Dog,Bird,Fox")
+            << "killed at step " << step;
+    }
 }
 
 TEST_F(SettingsFolderTest, AFolderThatCantBeMadeNamesIt) {
