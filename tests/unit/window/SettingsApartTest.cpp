@@ -79,6 +79,16 @@ TEST_F(SettingsApartTest, HelpAndAboutReadTheInstalledTexts) {
     AboutBox = nullptr;
 }
 
+TEST_F(SettingsApartTest, AUsersFileThatCantBeReadIsNamedAndKept) {
+    const std::string utf16("\xFF\xFE[\0S\0]\0", 8);
+    folder.Write("config/blinkwood-divo/glimsy.ini", utf16);
+    Start();
+    ASSERT_FALSE(MessageBoxes().empty());
+    EXPECT_NE(MessageBoxes()[0].find("UTF-16"), std::string::npos) << MessageBoxes()[0];
+    EXPECT_EQ(folder.Read("config/blinkwood-divo/glimsy.ini"), utf16);
+    EXPECT_FALSE(std::filesystem::exists(Config() + "/" + StampFileName));
+}
+
 TEST_F(SettingsApartTest, AFolderThatCantBeMadeIsReported) {
     folder.Write("config", "a file in the folder's place");
     Start();
