@@ -127,7 +127,7 @@ TEST(SettingsFolderKilled, AKillAtAnyStepOfAMergeIsSettledByTheNextStart) {
         Headless::Reset();
         const Headless::TTempFolder f;
         f.Write("share/glimsy.ini", V2);
-        for (int n = 0; n < 3; ++n) f.Write("share/faces/" + std::to_string(n) + ".bmp", "shipped");
+        for (const char* name : {"0.bmp", "1.bmp", "2.bmp"}) f.Write(std::string("share/faces/") + name, "shipped");
         f.Write("cfg/glimsy.ini", mine);
         f.Write("cfg/" + StampFileName, StampText(V1));
         for (const auto& [name, bytes] : before) f.Write("cfg/" + name, bytes);
