@@ -105,7 +105,9 @@ public:
 
     // Settings file and face catalogue (Settings.cpp).
     void LoadSettings();
-    void StartInProgramFolder();
+    // Makes the settings folder the working folder; where it lies apart from the shipped files,
+    // made or merged with them first.
+    void StartInSettingsFolder();
     void LoadNames(TIniFile& Ini);
     // False, writing nothing, when the file could not be read at some point of this run.
     // Report: failures are shown; at log-off nothing may stall the session's end.

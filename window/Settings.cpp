@@ -6,7 +6,7 @@
 #include "upgrade/SettingsFolder.h"
 #include "window/Divo.h"
 
-void TForm1::StartInProgramFolder() {
+void TForm1::StartInSettingsFolder() {
     const TProgramFolders folders = ProgramFolders(Application->ExeName(), SettingsFileName);
     if (folders.Settings.empty()) return;
     if (folders.Apart()) {
