@@ -84,8 +84,9 @@ measure() {
   local rss hwm
   rss=$(awk -v k="$(status_kb "$pid" VmRSS)" 'BEGIN {printf "%.1f", k / 1024}')
   hwm=$(awk -v k="$(status_kb "$pid" VmHWM)" 'BEGIN {printf "%.1f", k / 1024}')
+  # Not this shell's child (waitmap started it): its end is watched for.
   kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do [ -d "/proc/$pid" ] || break; sleep 0.1; done
   running=""
   printf '%-34s %9s %9s %11s %10s %9s %9s %9s\n' "$name" "$ms" "$rest" "$wake" "$move" "$rate" "$rss" "$hwm"
 }
