@@ -100,8 +100,13 @@ if [ -x "$divo" ]; then
   export XDG_CONFIG_HOME="$config"
   measure "divo, a shipped face" "$divo"
   # The same settings with no face's expressions or blinks: nothing is due at rest.
-  sed -i 's/^Expr=.*/Expr=0/; s/^Blink=.*/Blink=0/' "$config/blinkwood-divo/glimsy.ini"
-  REST_ONLY=1 measure "divo, a face without Expr or Blink" "$divo"
+  settings="$config/blinkwood-divo/glimsy.ini"
+  if [ -f "$settings" ]; then
+    sed -i 's/^Expr=.*/Expr=0/; s/^Blink=.*/Blink=0/' "$settings"
+    REST_ONLY=1 measure "divo, a face without Expr or Blink" "$divo"
+  else
+    echo "divo: its first start made no $settings: the face without Expr or Blink left out"
+  fi
   rm -rf "$config"
 else
   echo "divo: $divo is not built (cmake --preset linux && cmake --build --preset linux): left out"
