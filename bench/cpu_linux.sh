@@ -89,9 +89,11 @@ measure() {
   for _ in $(seq 50); do [ -d "/proc/$pid" ] || break; sleep 0.1; done
   running=""
   printf '%-34s %9s %9s %11s %10s %9s %9s %9s\n' "$name" "$ms" "$rest" "$wake" "$move" "$rate" "$rss" "$hwm"
+  last_start=$ms last_move=$move
 }
 
 measure "least Qt 6, XInput2 raw motion" "$out/least_qt"
+qt_start=$last_start qt_move=$last_move
 measure "least Xlib, XInput2 raw motion" "$out/least_xlib"
 
 divo="$root/build/linux/blinkwood-divo"
@@ -99,6 +101,8 @@ if [ -x "$divo" ]; then
   config=$(mktemp -d)
   export XDG_CONFIG_HOME="$config"
   measure "divo, a shipped face" "$divo"
+  awk -v s="$last_start" -v qs="$qt_start" -v m="$last_move" -v qm="$qt_move" \
+    'BEGIN {printf "divo / least Qt 6: moving %.2fx, start %.2fx\n", m / qm, s / qs}'
   # The same settings with no face's expressions or blinks: nothing is due at rest.
   settings="$config/blinkwood-divo/glimsy.ini"
   if [ -f "$settings" ]; then
