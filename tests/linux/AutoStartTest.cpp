@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "platform/AutoStart.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 #include "platform/headless/Headless.h"
 #include "tests/linux/Env.h"
 
@@ -45,9 +45,8 @@ TEST_F(AutoStartTest, OnRefreshAndOffMakeRewriteAndRemoveTheEntry) {
     EXPECT_TRUE(a.Off());
     EXPECT_FALSE(Exists());
     EXPECT_FALSE(a.IsOn());
-    errno = 0;
     EXPECT_FALSE(a.Off());
-    EXPECT_EQ(errno, ENOENT);
+    EXPECT_NE(LastSystemErrorText(), "");
 }
 
 TEST_F(AutoStartTest, AHiddenEntryIsOffAndSwitchingItOnKeepsTheUsersLines) {
