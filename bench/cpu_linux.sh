@@ -1,93 +1,117 @@
 #!/usr/bin/env bash
-# Prints what blinkwood-divo costs in a virtual display (Xvfb, openbox, a tray host), beside
-# the least programs of its kind that it builds from bench/least: a Qt 6 one (a shaped window,
-# two pupils, a tray icon, XInput2 raw motion) and a plain Xlib one (no tray icon). For each:
-# CPU in ms per second with the cursor resting and moving (50 relative moves a second), the
-# wake-ups per second at rest (the times any of its threads slept and woke), the resident memory, and
-# the time from start to its window mapped. Needs build/linux/blinkwood-divo.
+# The Linux build's cost beside the least programs of its kind, in one run under Xvfb: CPU
+# milliseconds per second at rest and while the cursor moves (50 relative moves a second),
+# wake-ups per second at rest (voluntary context switches of all threads), resident memory
+# (VmRSS, and VmHWM its peak) and the time from start to the window mapped. The least programs
+# (bench/least) are built here: a Qt 6 one and a plain Xlib one, both on XInput2 raw motion;
+# divo's own build (build/linux/blinkwood-divo) is measured when it is there.
+# Usage: bench/cpu_linux.sh [SECONDS]   (each measurement's length, 5 unless given)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-exe="$root/build/linux/blinkwood-divo"
-[ -x "$exe" ] || { echo "no $exe: cmake --preset linux && cmake --build --preset linux" >&2; exit 1; }
-work=$(mktemp -d)
+seconds=${1:-5}
+out="$root/build/bench-linux"
+mkdir -p "$out"
+
+echo "Building the least programs ..."
+g++ -std=c++17 -O2 -fPIC $(pkg-config --cflags Qt6Widgets) "$root/bench/least/least_qt.cpp" \
+  -o "$out/least_qt" $(pkg-config --libs Qt6Widgets xcb xcb-xinput)
+gcc -std=c11 -D_POSIX_C_SOURCE=200809L -O2 "$root/bench/least/least_xlib.c" -o "$out/least_xlib" \
+  $(pkg-config --libs x11 xi xext)
+gcc -std=c11 -D_POSIX_C_SOURCE=200809L -O2 "$root/bench/least/waitmap.c" -o "$out/waitmap" $(pkg-config --libs x11)
+
+unset DISPLAY
+# A runtime folder of the run's own, as a session has (Qt warns without one).
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR="$runtime"
 source "$root/tools/display.sh"
-pid="" host="" start_ms=0
+start_display
+running=""
+tray=""
 cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  [ -z "$host" ] || kill "$host" 2>/dev/null || true
+  [ -z "$running" ] || kill "$running" 2>/dev/null || true
+  [ -z "$tray" ] || kill "$tray" 2>/dev/null || true
   stop_display
-  rm -rf "$work"
+  rm -rf "$runtime"
 }
 trap cleanup EXIT
-g++ -O2 -fPIC -o "$work/least_qt" "$root/bench/least/least_qt.cpp" $(pkg-config --cflags --libs Qt6Widgets xcb xcb-xinput)
-gcc -O2 -o "$work/least_xlib" "$root/bench/least/least_xlib.c" -lX11 -lXi -lXext -lm
-start_display
-trayer --edge bottom --align right --widthtype request --height 24 --transparent false >/dev/null 2>&1 &
-host=$!
-sleep 0.5
-
-# CPU time of all the process's threads in nanoseconds, and how often they slept.
-cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
-switches() {
-  cat /proc/"$pid"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'
-}
-# Over a command's run: CPU ms per second, and wake-ups per second.
-measure() {
-  local c0 w0 t0 c1 w1 t1
-  c0=$(cpu_ns); w0=$(switches); t0=$(date +%s%N)
-  "$@"
-  c1=$(cpu_ns); w1=$(switches); t1=$(date +%s%N)
-  awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f %.1f\n", c / 1e6 / (t / 1e9), w / (t / 1e9) }'
-}
-rest() { sleep 10; }
-# 500 moves of a few pixels, 20 ms apart: one xdotool for all of them.
-moving() {
-  local args=() i
-  for ((i = 0; i < 500; i++)); do
-    if (( (i / 25) % 2 )); then args+=(mousemove_relative -- -4 -3 sleep 0.02); else args+=(mousemove_relative -- 4 3 sleep 0.02); fi
-  done
-  xdotool "${args[@]}"
-}
-
-# Starts the program in the folder and waits for its window by name: pid, and start_ms it took.
-launch() {
-  local folder=$1 name=$2; shift 2
-  local t0 t1
-  xdotool mousemove 0 0 mousemove_relative 500 400
-  t0=$(date +%s%N)
-  (cd "$folder" && exec "$@" >/dev/null 2>&1) &
-  pid=$!
-  until xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1; do sleep 0.005; done
-  t1=$(date +%s%N)
-  start_ms=$(((t1 - t0) / 1000000))
-}
-
-# One program: start, rest, moving, memory.
-run() {
-  local label=$1 folder=$2 name=$3; shift 3
-  local rss rest_ms rest_wakeups move_ms
-  launch "$folder" "$name" "$@"
-  sleep 3
-  read -r rest_ms rest_wakeups < <(measure rest)
-  read -r move_ms _ < <(measure moving)
-  rss=$(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' /proc/"$pid"/status)
-  printf '%-34s %8s %9s %10s %9s %9s\n' "$label" "$rest_ms" "$rest_wakeups" "$move_ms" "$rss" "$start_ms"
-  kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
+# A tray host, so that the tray icons are shown and cost what they cost on a desktop.
+if command -v trayer >/dev/null; then
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 &
+  tray=$!
   sleep 0.5
+fi
+
+# CPU nanoseconds of all the process's threads, and their voluntary context switches.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s + 0}'
+}
+status_kb() { awk -v k="$2:" '$1 == k {print $2}' /proc/"$1"/status; }
+now_ns() { date +%s%N; }
+
+# 50 moves a second for the given seconds, in one xdotool: back and forth across the face.
+moves=()
+for ((i = 0; i < 50 * seconds; i++)); do
+  if (((i / 25) % 2)); then dx=-8; else dx=8; fi
+  if ((i % 2)); then dy=-3; else dy=3; fi
+  moves+=(mousemove_relative -- "$dx" "$dy" sleep 0.02)
+done
+
+printf '%-34s %9s %9s %11s %10s %9s %9s %9s\n' program "start ms" "rest ms/s" "wake-ups/s" "move ms/s" \
+  "moves/s" "RSS MB" "peak MB"
+# measure NAME COMMAND...: starts it, measures it and ends it; REST_ONLY=1 skips the moves.
+measure() {
+  local name=$1 pid ms
+  shift
+  xdotool mousemove 250 250
+  read -r pid ms < <("$out/waitmap" "$@")
+  running=$pid
+  if [ "$ms" = timeout ]; then echo "$name: no window within 30 s" >&2; return 1; fi
+  sleep 2
+  local c0 s0 c1 s1 t0 t1 rest wake move="-" rate="-"
+  c0=$(cpu_ns "$pid") s0=$(switches "$pid")
+  sleep "$seconds"
+  c1=$(cpu_ns "$pid") s1=$(switches "$pid")
+  rest=$(awk -v c="$((c1 - c0))" -v s="$seconds" 'BEGIN {printf "%.2f", c / 1e6 / s}')
+  wake=$(awk -v n="$((s1 - s0))" -v s="$seconds" 'BEGIN {printf "%.1f", n / s}')
+  if [ -z "${REST_ONLY:-}" ]; then
+    c0=$(cpu_ns "$pid") t0=$(now_ns)
+    xdotool "${moves[@]}"
+    c1=$(cpu_ns "$pid") t1=$(now_ns)
+    move=$(awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" 'BEGIN {printf "%.2f", c / t * 1000}')
+    rate=$(awk -v n="${#moves[@]}" -v t="$((t1 - t0))" 'BEGIN {printf "%.1f", n / 6 / t * 1e9}')
+  fi
+  local rss hwm
+  rss=$(awk -v k="$(status_kb "$pid" VmRSS)" 'BEGIN {printf "%.1f", k / 1024}')
+  hwm=$(awk -v k="$(status_kb "$pid" VmHWM)" 'BEGIN {printf "%.1f", k / 1024}')
+  # Not this shell's child (waitmap started it): its end is watched for.
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do [ -d "/proc/$pid" ] || break; sleep 0.1; done
+  running=""
+  printf '%-34s %9s %9s %11s %10s %9s %9s %9s\n' "$name" "$ms" "$rest" "$wake" "$move" "$rate" "$rss" "$hwm"
+  last_start=$ms last_move=$move
 }
 
-# The shipped faces, every one still (no expression, no blink) for the first run.
-face_folder() {
-  rm -rf "$1"; mkdir -p "$1"; cp -r "$root/data/." "$1/"
-  if [ "$2" = still ]; then sed -i -e 's/^Expr=1/Expr=0/' -e 's/^Blink=1/Blink=0/' "$1/glimsy.ini"; fi
-}
-face_folder "$work/still" still
-face_folder "$work/shipped" shipped
-mkdir -p "$work/least"
+measure "least Qt 6, XInput2 raw motion" "$out/least_qt"
+qt_start=$last_start qt_move=$last_move
+measure "least Xlib, XInput2 raw motion" "$out/least_xlib"
 
-printf '%-34s %8s %9s %10s %9s %9s\n' "program" "rest" "wake-ups" "moving" "memory" "start"
-printf '%-34s %8s %9s %10s %9s %9s\n' "" "ms/s" "per s" "ms/s" "MB" "ms"
-run "blinkwood-divo, a face at rest" "$work/still" Form1 "$exe"
-run "blinkwood-divo, a shipped face" "$work/shipped" Form1 "$exe"
-run "least Qt 6 with raw motion" "$work/least" least "$work/least_qt"
-run "least Xlib with raw motion" "$work/least" least "$work/least_xlib"
+divo="$root/build/linux/blinkwood-divo"
+if [ -x "$divo" ]; then
+  config=$(mktemp -d)
+  export XDG_CONFIG_HOME="$config"
+  measure "divo, a shipped face" "$divo"
+  awk -v s="$last_start" -v qs="$qt_start" -v m="$last_move" -v qm="$qt_move" \
+    'BEGIN {printf "divo / least Qt 6: moving %.2fx, start %.2fx\n", m / qm, s / qs}'
+  # The same settings with no face's expressions or blinks: nothing is due at rest.
+  settings="$config/blinkwood-divo/glimsy.ini"
+  if [ -f "$settings" ]; then
+    sed -i 's/^Expr=.*/Expr=0/; s/^Blink=.*/Blink=0/' "$settings"
+    REST_ONLY=1 measure "divo, a face without Expr or Blink" "$divo"
+  else
+    echo "divo: its first start made no $settings: the face without Expr or Blink left out"
+  fi
+  rm -rf "$config"
+else
+  echo "divo: $divo is not built (cmake --preset linux && cmake --build --preset linux): left out"
+fi

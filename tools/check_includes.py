@@ -2,7 +2,7 @@
 """Fails when a file includes a header from a folder above its own, or when portable code names
 Windows.
 
-The calls go one way: app -> window -> (about, newface) -> (config, eyes, outline) -> platform ->
+The calls go one way: app -> window -> (about, newface, upgrade) -> (config, eyes, outline) -> platform ->
 one backend; the installer's helper (tools) -> upgrade -> config. The backends are the folders of platform/; each is private to itself, to its own
 tests (tests/<backend>) and to the programs that link it (a folder whose CMakeLists.txt says
 divo_use_backend(<target> <backend>)). Portable code is every C++ file outside the backends and
@@ -17,7 +17,7 @@ BACKENDS = sorted(p.name for p in (ROOT / "platform").iterdir() if p.is_dir())
 # What each folder may include besides itself and platform.
 MAY_INCLUDE = {
     "app": {"window", "about"},
-    "window": {"about", "newface", "config", "eyes", "outline"},
+    "window": {"about", "newface", "config", "eyes", "outline", "upgrade"},
     "newface": {"config", "eyes", "outline"},
     "about": set(),
     "upgrade": {"config"},

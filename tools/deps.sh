@@ -12,6 +12,8 @@ done
 pkg_ok wine32:i386 || need+=(wine wine32:i386 wine64)
 # The release: the installer's compiler, the zip, and the locales an Italian setup runs in.
 for p in nsis zip unzip locales; do pkg_ok "$p" || need+=("$p"); done
+# The Linux build: Qt 6 and XInput2 for the program and its benchmark, the Debian package's tools.
+for p in qt6-base-dev libxcb-xinput-dev libxi-dev libx11-dev libxext-dev dpkg-dev lintian fakeroot; do pkg_ok "$p" || need+=("$p"); done
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" != 0 ]; then
     echo "missing packages: ${need[*]} (run as root, or install them with apt-get)" >&2

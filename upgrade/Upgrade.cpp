@@ -381,10 +381,11 @@ std::string MissingNote(const std::string& picture, const std::string& face) {
 }
 
 // Where each picture of the merged catalogue comes from; empty for a face with none.
+// A shipped picture that stays in the shipped folder has none here.
 std::vector<std::string> Sources(const TUpgradePlan& plan, const std::string& installed, const std::string& shipped,
-                                 std::vector<std::string>& notes) {
+                                 bool copyShipped, std::vector<std::string>& notes) {
     std::vector<std::string> from(plan.Names.size());
-    for (std::int32_t n = 0; n < plan.ShippedCount; ++n) from[std::size_t(n)] = Picture(shipped, n);
+    for (std::int32_t n = 0; n < plan.ShippedCount && copyShipped; ++n) from[std::size_t(n)] = Picture(shipped, n);
     for (const TPictureMove& move : plan.Pictures) {
         const std::string name = Picture(installed, move.From);
         if (FileExists(name)) {
@@ -401,8 +402,9 @@ std::vector<std::string> Sources(const TUpgradePlan& plan, const std::string& in
 // under a journal, every new picture is first copied beside its place, then the old ones are
 // renamed away and the new ones in, then the settings file is replaced, and only then are the
 // old pictures let go.
-void ApplyPlan(const std::string& folder, const std::string& shipped, TUpgradePlan& plan, const std::string& text) {
-    const std::vector<std::string> from = Sources(plan, folder, shipped, plan.Notes);
+void ApplyPlan(const std::string& folder, const std::string& shipped, TUpgradePlan& plan, const std::string& text,
+               bool copyShipped) {
+    const std::vector<std::string> from = Sources(plan, folder, shipped, copyShipped, plan.Notes);
     const std::int32_t count = std::int32_t(plan.Names.size());
     TJournal j;
     j.OldCount = plan.OldCount;
@@ -511,7 +513,23 @@ TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Ship
     const bool fresh = file.State() == TIniFileState::Missing;
     TUpgradePlan plan = MergeSettings(file.Contents(), shippedText);
     plan.Notes.insert(plan.Notes.begin(), earlier.begin(), earlier.end());
-    ApplyPlan(Installed, Shipped, plan, fresh ? shippedText : plan.Text);
+    ApplyPlan(Installed, Shipped, plan, fresh ? shippedText : plan.Text, true);
+    return plan;
+}
+
+TUpgradePlan UpgradeSettingsFolder(const std::string& Installed, const std::string& Shipped) {
+    const std::string shippedText = ReadText(JoinPath(Shipped, "glimsy.ini"));
+    std::vector<std::string> earlier;
+    FinishEarlierUpgrade(Installed, earlier);
+    TIniFile file(JoinPath(Installed, "glimsy.ini"));
+    const bool fresh = file.State() == TIniFileState::Missing;
+    TUpgradePlan plan = MergeSettings(fresh ? std::string() : file.Contents(), shippedText);
+    plan.Notes.insert(plan.Notes.begin(), earlier.begin(), earlier.end());
+    if (file.State() == TIniFileState::Unreadable) {
+        plan.Unreadable = file.ReadFailure();
+        return plan;
+    }
+    ApplyPlan(Installed, Shipped, plan, fresh ? shippedText : plan.Text, false);
     return plan;
 }
 

@@ -44,6 +44,10 @@ TUpgradePlan KeepUserFaces(const std::string& Installed, const std::string& Ship
 // settings file the program cannot read is left as it is, byte for byte: the shipped set goes
 // into its folder "shipped" instead, which must exist with its faces folder.
 TUpgradePlan UpgradeFolder(const std::string& Installed, const std::string& Shipped);
+// As UpgradeFolder, for a settings folder kept apart from the shipped one (Linux): the shipped
+// pictures stay in Shipped, found there by number, and Installed holds the user's alone. One
+// whose settings file the program cannot read is left as it is, byte for byte.
+TUpgradePlan UpgradeSettingsFolder(const std::string& Installed, const std::string& Shipped);
 // How many faces of Installed are the user's; 0 without a settings file, none when the file
 // cannot be read (it may name any number).
 std::optional<std::size_t> CountUserFacesIn(const std::string& Installed, const std::string& Shipped);

@@ -20,10 +20,10 @@
 namespace {
 
 // The face's picture for its menu item; none when the picture can't be read.
-TBitmap PreviewOf(TIniFile& Ini, const std::string& Name, std::int32_t Number, std::int32_t Dpi) {
+TBitmap PreviewOf(TIniFile& Ini, const std::string& Name, const std::string& Picture, std::int32_t Dpi) {
     try {
         TPicture picture;
-        picture.LoadFromFile(FacePicturePath(Number));
+        picture.LoadFromFile(Picture);
         TFaceGeometry geometry;
         ReadFaceDescription(Ini, Name, geometry);
         return FacePreview(picture.Bitmap(), geometry, PreviewHeightForDpi(Dpi));
@@ -292,7 +292,8 @@ void TForm1::ShowFaceItems(std::int32_t From, TIniFile* Ini) {
         FPreviewsPending = false;
         PreviewClock->Disarm();
         for (std::int32_t i = 0; i < std::min(From, Select1->IndexOf(N2)); ++i)
-            Select1->Items(i)->Bitmap = PreviewOf(*Ini, Select1->Items(i)->Caption, i, MonitorDpi);
+            Select1->Items(i)->Bitmap =
+                PreviewOf(*Ini, Select1->Items(i)->Caption, FacePictureToRead(ShippedFolder, i), MonitorDpi);
     }
     if (!Ini) FPreviewsPending = true;
     // The faces come first, before the separator.
@@ -308,7 +309,7 @@ void TForm1::ShowFaceItems(std::int32_t From, TIniFile* Ini) {
             Select1->Insert(i, item);
         }
         item->Caption = Catalogue.Name(i);
-        if (Ini) item->Bitmap = PreviewOf(*Ini, item->Caption, i, MonitorDpi);
+        if (Ini) item->Bitmap = PreviewOf(*Ini, item->Caption, FacePictureToRead(ShippedFolder, i), MonitorDpi);
     }
 }
 

@@ -30,8 +30,12 @@ inline const std::string AppProduct = "Blinkwood Divo";
 // a second start finds it.
 inline const std::string SessionLockName = "Blinkwood Divo";
 inline const std::string FaceWindowClass = "BlinkwoodDivoFace";
-// The picture of a face, by its number in the catalogue.
+// The picture of a face, by its number in the catalogue, in the settings folder: where an added
+// one is written, and where a renumbering moves it.
 std::string FacePicturePath(std::int32_t Number);
+// The picture a face shows: its own in the settings folder, else the shipped one of that number
+// in Shipped (a folder apart from the settings folder; empty when there is none).
+std::string FacePictureToRead(const std::string& Shipped, std::int32_t Number);
 // The text with a full stop at its end, where it has none.
 std::string AsSentence(const std::string& Text);
 
@@ -99,10 +103,14 @@ public:
     // Whether the settings file could be read; once it could not, it is never written.
     TIniFileState SettingsState = TIniFileState::Missing;
     std::string SettingsReadFailure;
+    // Where the shipped pictures are, when they lie apart from the settings folder (Linux).
+    std::string ShippedFolder;
 
     // Settings file and face catalogue (Settings.cpp).
     void LoadSettings();
-    void StartInProgramFolder();
+    // Makes the settings folder the working folder; where it lies apart from the shipped files,
+    // made or merged with them first.
+    void StartInSettingsFolder();
     void LoadNames(TIniFile& Ini);
     // False, writing nothing, when the file could not be read at some point of this run.
     // Report: failures are shown; at log-off nothing may stall the session's end.

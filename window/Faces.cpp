@@ -14,6 +14,13 @@ std::string FacePicturePath(std::int32_t Number) {
     return JoinPath(JoinPath(".", "faces"), std::to_string(Number) + ".bmp");
 }
 
+std::string FacePictureToRead(const std::string& Shipped, std::int32_t Number) {
+    const std::string own = FacePicturePath(Number);
+    if (Shipped.empty() || FileExists(own)) return own;
+    const std::string shipped = JoinPath(JoinPath(Shipped, "faces"), std::to_string(Number) + ".bmp");
+    return FileExists(shipped) ? shipped : own;
+}
+
 bool TForm1::LoadFaceDescription(std::int32_t Number) {
     TIniFile ini(SettingsFile);
     if (!ReadFaceDescription(ini, Catalogue.Name(Number), FaceGeometry)) {
@@ -31,7 +38,7 @@ bool TForm1::LoadFaceDescription(std::int32_t Number) {
 bool TForm1::SelectFace(std::int32_t Number) {
     const std::int32_t onShow = CurrentFace;
     CurrentFace = Number;
-    const std::string path = FacePicturePath(Number);
+    const std::string path = FacePictureToRead(ShippedFolder, Number);
     try {
         Face->Picture.LoadFromFile(path);
     } catch (const EFOpenError&) {

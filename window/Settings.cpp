@@ -2,15 +2,26 @@
 
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "upgrade/SettingsFolder.h"
 #include "window/Divo.h"
 
-// Started from another folder (the Run box, a shortcut with no working folder): the files
-// beside the program are the ones meant. A settings file in the working folder still wins.
-void TForm1::StartInProgramFolder() {
-    if (FileExists(SettingsFile)) return;
-    const std::string folder = ExtractFilePath(Application->ExeName());
-    if (folder.empty() || !FileExists(folder + SettingsFileName)) return;
-    SetCurrentDir(folder);
+void TForm1::StartInSettingsFolder() {
+    const TProgramFolders folders = ProgramFolders(Application->ExeName(), SettingsFileName);
+    if (folders.Settings.empty()) return;
+    if (folders.Apart()) {
+        ShippedFolder = folders.Shipped;
+        try {
+            const TFolderStart start = StartSettingsFolder(folders.Settings, folders.Shipped);
+            std::string notes;
+            for (const std::string& note : start.Notes) notes += (notes.empty() ? "" : "\n") + note;
+            if (!notes.empty()) ShowMessage(notes);
+        } catch (const Exception& e) {
+            Application->MessageBox(e.Message(), FatalCaption);
+            Application->Terminate();
+        }
+    }
+    SetCurrentDir(folders.Settings);
 }
 
 void TForm1::LoadSettings() {

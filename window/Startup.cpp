@@ -5,7 +5,7 @@
 #include "window/Divo.h"
 
 void TForm1::FormCreate(TObject*) {
-    StartInProgramFolder();  // before any file is read or written
+    StartInSettingsFolder();  // before any file is read or written
     OpenAppRegistryKey();
 
     TrayIcon1->Hint = TrayTip;

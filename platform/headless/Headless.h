@@ -9,6 +9,7 @@
 
 #include "platform/Bmp.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "platform/Foreground.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
@@ -158,6 +159,10 @@ struct TAutoStartEntry {
     std::string OffFails;
 };
 TAutoStartEntry& AutoStartEntry();
+
+// Where the program keeps its files, as a system that keeps them apart answers; by default the
+// Windows rule (the working folder, or the program's when it has the settings file).
+void SetProgramFolders(const TProgramFolders& folders);
 
 // The next replacement of a file (of that file, when one is named, as the program names it)
 // fails just before the rename, with this reason.

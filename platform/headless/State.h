@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Folders.h"
 #include "platform/Foreground.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
@@ -72,6 +73,7 @@ struct Machine {
     std::size_t shapePointLimit = SIZE_MAX;   // and those of more polygon points in all
     std::set<std::string> vendorKeys;         // "vendor/product", in lower case
     TAutoStartEntry autoStart;
+    std::optional<TProgramFolders> folders;  // set by a test: where a Linux start keeps its files
     std::optional<std::pair<std::string, std::string>> failNextReplace;  // file (empty: any), reason
     std::optional<std::string> failNextDelete;
     int killAtFileStep = 0;  // counts down to the step at which the program is killed
