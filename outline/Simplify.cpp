@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -21,17 +22,22 @@ struct TSample {
     double x, y;
 };
 
-// Signed distance of p from the segment a-b; positive on the right (face) side.
-double Side(TPoint a, TPoint b, TSample p) {
-    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
-    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (length * length);
-    if (t >= 0.0 && t <= 1.0) return cross / length;
-    const TPoint q = t < 0 ? a : b;
-    const double dist = std::hypot(p.x - q.x, p.y - q.y);
-    return cross >= 0 ? dist : -dist;
-}
+// A chord from a to b, with what every distance from it needs.
+struct TChord {
+    TChord(TPoint from, TPoint to)
+        : a(from), dx(double(to.x) - from.x), dy(double(to.y) - from.y), length(std::sqrt(dx * dx + dy * dy)) {}
+    TPoint a;
+    double dx, dy, length;
+    double Cross(TSample p) const { return dx * (p.y - a.y) - dy * (p.x - a.x); }
+    // Signed distance of p from the segment, positive on the right (face) side, for a p on the
+    // left of its line (cross < 0).
+    double LeftSide(TPoint b, TSample p, double cross) const {
+        const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (length * length);
+        if (t >= 0.0 && t <= 1.0) return cross / length;
+        const TPoint q = t < 0 ? a : b;
+        return -std::hypot(p.x - q.x, p.y - q.y);
+    }
+};
 
 std::vector<int> Corners(const std::vector<TPoint>& loop) {
     const int n = int(loop.size());
@@ -43,6 +49,15 @@ std::vector<int> Corners(const std::vector<TPoint>& loop) {
     }
     return out;
 }
+
+constexpr double Never = -std::numeric_limits<double>::infinity();
+
+// What is known of one chord: the least distance of a face sample from it over the edges
+// looked at (Never when a background sample is not outside it), and whether that was all.
+struct TChordFit {
+    double Least = std::numeric_limits<double>::infinity();  // nothing looked at yet
+    bool Complete = false;
+};
 
 class TChords {
 public:
@@ -57,44 +72,60 @@ public:
         }
     }
     // Whether the chord from vertex ia to vertex ib (indices counted on past the loop's end)
-    // may stand for the edges between them.
-    void SetCut(double cutTolerance) { FCut = cutTolerance; }
-    bool Fits(int ia, int ib) const {
-        const std::size_t n = FLoop.size();
-        const TPoint a = FLoop[std::size_t(ia) % n], b = FLoop[std::size_t(ib) % n];
-        if (a == b) return false;
-        const auto fit = [&](int k) {
-            return Side(a, b, FBack[std::size_t(k) % n]) <= -Margin &&
-                   Side(a, b, FFace[std::size_t(k) % n]) >= Margin - FCut;
-        };
-        // Every edge must fit; a chord that doesn't mostly misses along a stretch, which a
-        // sparse look finds first.
-        for (int k = ia + Stride / 2; k < ib; k += Stride)
-            if (!fit(k)) return false;
-        for (int k = ia; k < ib; ++k)
-            if ((k - ia) % Stride != Stride / 2 && !fit(k)) return false;
-        return true;
+    // may stand for the edges between them: every background sample outside it, and no face
+    // sample further inside than the cut tolerance. Known says what was found at another
+    // tolerance and is brought up to date.
+    bool Fits(int ia, int ib, double cutTolerance, TChordFit& known) const {
+        const double least = Margin - cutTolerance;
+        if (known.Complete || known.Least < least) return known.Least >= least;
+        known = Measure(ia, ib, least);
+        return known.Least >= least;
     }
 
 private:
+    // The samples' offsets from the pixels' corners keep every sample well clear of a chord's
+    // line, so a sample on the right of it is further than Margin and only the sign decides.
+    TChordFit Measure(int ia, int ib, double least) const {
+        const std::size_t n = FLoop.size();
+        const TPoint a = FLoop[std::size_t(ia) % n], b = FLoop[std::size_t(ib) % n];
+        if (a == b) return {Never, true};
+        const TChord chord(a, b);
+        TChordFit fit{Margin, true};
+        // False once the chord is known not to fit.
+        const auto edge = [&](int k) {
+            if (chord.Cross(FBack[std::size_t(k) % n]) >= 0) {
+                fit = {Never, true};
+                return false;
+            }
+            const TSample face = FFace[std::size_t(k) % n];
+            if (const double cross = chord.Cross(face); cross < 0)
+                fit.Least = std::min(fit.Least, chord.LeftSide(b, face, cross));
+            fit.Complete = fit.Least >= least;
+            return fit.Complete;
+        };
+        // A chord that doesn't fit mostly misses along a stretch, which a sparse look finds first.
+        for (int k = ia + Stride / 2; k < ib; k += Stride)
+            if (!edge(k)) return fit;
+        for (int k = ia; k < ib; ++k)
+            if ((k - ia) % Stride != Stride / 2 && !edge(k)) return fit;
+        return fit;
+    }
     static TSample Sample(double cx, double cy) { return {std::floor(cx) + NudgeX, std::floor(cy) + NudgeY}; }
     const std::vector<TPoint>& FLoop;
-    double FCut = 0;
     // The sample points of the pixels either side of each unit edge, by the edge's start vertex.
     std::vector<TSample> FFace, FBack;
 };
 
 // The corners a chord from corner i of the loop unrolled twice may reach. Convex and concave
-// corners alternate, so the search looks past a few misses. Known holds chords that fit at a
-// smaller tolerance, and so fit now.
-void ReachFrom(const TChords& chords, const std::vector<int>& unrolled, int m, int lookahead, int i,
-               const std::vector<int>* known, std::vector<int>& ks) {
+// corners alternate, so the search looks past a few misses. Known holds what was found of the
+// chords from corner i at other tolerances, by the corner reached.
+void ReachFrom(const TChords& chords, const std::vector<int>& unrolled, int m, double cutTolerance, int lookahead,
+               int i, std::vector<TChordFit>& known, std::vector<int>& ks) {
     ks.push_back(i + 1);
-    auto next = known ? known->begin() : std::vector<int>::const_iterator();
     for (int k = i + 2, misses = 0; k <= std::min(i + m, 2 * m) && misses < lookahead; ++k) {
-        while (known && next != known->end() && *next < k) ++next;
-        if ((known && next != known->end() && *next == k) ||
-            chords.Fits(unrolled[std::size_t(i)], unrolled[std::size_t(k)])) {
+        const std::size_t at = std::size_t(k - i - 2);
+        if (at == known.size()) known.emplace_back();
+        if (chords.Fits(unrolled[std::size_t(i)], unrolled[std::size_t(k)], cutTolerance, known[at])) {
             ks.push_back(k);
             misses = 0;
         } else {
@@ -105,13 +136,14 @@ void ReachFrom(const TChords& chords, const std::vector<int>& unrolled, int m, i
 
 // For the first round of corners; the second round's chords are the first's, shifted. Each
 // corner's chords are found on their own, so a long loop shares the work among threads.
-std::vector<std::vector<int>> Reach(const TChords& chords, const std::vector<int>& unrolled, int m, int lookahead,
-                                    const std::vector<std::vector<int>>& known) {
-    std::vector<std::vector<int>> reach(std::size_t(2 * m));
+// Reach's lists are kept from one tolerance to the next, and so is the room they took.
+void Reach(const TChords& chords, const std::vector<int>& unrolled, int m, double cutTolerance, int lookahead,
+           std::vector<std::vector<TChordFit>>& known, std::vector<std::vector<int>>& reach) {
+    reach.resize(std::size_t(2 * m));
+    for (std::vector<int>& ks : reach) ks.clear();
     const auto from = [&](int first, int step) {
         for (int i = first; i < m; i += step)
-            ReachFrom(chords, unrolled, m, lookahead, i, known.empty() ? nullptr : &known[std::size_t(i)],
-                      reach[std::size_t(i)]);
+            ReachFrom(chords, unrolled, m, cutTolerance, lookahead, i, known[std::size_t(i)], reach[std::size_t(i)]);
     };
     const int threads = m < ParallelCorners ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads));
     std::vector<std::thread> helpers;
@@ -125,7 +157,6 @@ std::vector<std::vector<int>> Reach(const TChords& chords, const std::vector<int
     for (int i = 0; i < m; ++i)
         for (int k : reach[std::size_t(i)])
             if (k + m <= 2 * m) reach[std::size_t(i + m)].push_back(k + m);
-    return reach;
 }
 
 // Fewest chords from corner s round to itself, as unrolled corner numbers from s onwards.
@@ -154,8 +185,8 @@ struct TLoopSimplifier::TState {
     explicit TState(const std::vector<TPoint>& loop) : Chords(loop) {}
     TChords Chords;
     std::vector<int> Corners, Unrolled;
-    double KnownCut = 0;
-    std::vector<std::vector<int>> Known;  // the chords found at KnownCut, by corner
+    std::vector<std::vector<TChordFit>> Known;  // what is known of each chord, by corner
+    std::vector<std::vector<int>> Reach;        // the chords that fit now, by corner
 };
 
 TLoopSimplifier::TLoopSimplifier(const std::vector<TPoint>& loop) : FLoop(loop), FState(new TState(loop)) {
@@ -164,6 +195,7 @@ TLoopSimplifier::TLoopSimplifier(const std::vector<TPoint>& loop) : FLoop(loop),
     FState->Unrolled = FState->Corners;
     for (int c : FState->Corners) FState->Unrolled.push_back(c + n);
     if (!FState->Corners.empty()) FState->Unrolled.push_back(FState->Corners[0] + 2 * n);
+    FState->Known.resize(FState->Corners.size());
 }
 
 TLoopSimplifier::~TLoopSimplifier() = default;
@@ -178,19 +210,15 @@ std::vector<TPoint> TLoopSimplifier::Simplify(double CutTolerance, int Lookahead
     }
     const int m = int(corners.size());
     const std::vector<int>& unrolled = FState->Unrolled;
-    FState->Chords.SetCut(CutTolerance);
-    // A chord that fits at a tolerance fits at every larger one.
-    if (CutTolerance < FState->KnownCut) FState->Known.clear();
-    std::vector<std::vector<int>> reach = Reach(FState->Chords, unrolled, m, Lookahead, FState->Known);
+    // What a chord cuts off is measured once, whatever the tolerances asked.
+    Reach(FState->Chords, unrolled, m, std::max(0.0, CutTolerance), Lookahead, FState->Known, FState->Reach);
+    const std::vector<std::vector<int>>& reach = FState->Reach;
     std::vector<int> best;
     for (int s = 0; s < m; s += std::max(1, m / Starts)) {
         std::vector<int> path = ShortestRound(reach, s, m);
         if (best.empty() || path.size() < best.size()) best = std::move(path);
     }
     for (int k : best) out.push_back(FLoop[std::size_t(unrolled[std::size_t(k)] % n)]);
-    reach.resize(std::size_t(m));
-    FState->Known = std::move(reach);
-    FState->KnownCut = CutTolerance;
     return out;
 }
 
