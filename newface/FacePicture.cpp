@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::size_t CachedOutlines = 8;
 
 TRect FaceBounds(const TPixelMask& face) {
     const TRect b = face.Bounds();
@@ -26,6 +27,15 @@ std::size_t CountOf(const TPixelMask& m) {
     for (std::int32_t y = b.Top; y < b.Bottom; ++y)
         for (std::int32_t x = b.Left; x < b.Right; ++x) n += m.Contains(x, y);
     return n;
+}
+
+bool SameMask(const TPixelMask& a, const TPixelMask& b) {
+    const TRect& r = a.Bounds();
+    if (r != b.Bounds()) return false;
+    for (std::int32_t y = r.Top; y < r.Bottom; ++y)
+        for (std::int32_t x = r.Left; x < r.Right; ++x)
+            if (a.Contains(x, y) != b.Contains(x, y)) return false;
+    return true;
 }
 
 bool Opaque(const TBitmap& picture, std::int32_t x, std::int32_t y) {
@@ -74,7 +84,8 @@ TCutOutStart StartingCutOut(const TBitmap& Picture) {
     return {};
 }
 
-TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Choice, const std::string& FileName) {
+TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Choice, const std::string& FileName,
+                                TOutlineCache* Cache) {
     TFacePicture f;
     TCut full;
     TRect bounds;
@@ -119,14 +130,31 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Cho
     f.Source = bounds;
     f.Enlarged = EnlargeFactor(scaled.Picture.Width, scaled.Picture.Height, SmallFaceSide, MaxFaceSide);
     if (f.Enlarged > 1) scaled = Enlarge(scaled.Picture, scaled.Face, f.Enlarged);
-    f.Outline = TraceOutline(scaled.Face);
-    if (f.Outline.Polygons.empty())
-        throw Exception(FileName +
-                        ": the edge of its face is too intricate for a window's outline.\n"
-                        "A picture whose face has a plainer edge will do.");
-    f.Fill = OutlineFill(f.Outline, scaled.Face.Bounds());
-    const std::size_t face = CountOf(scaled.Face);
-    f.KeptPercent = face ? std::int32_t(CountOf(f.Fill) * 100 / face) : 100;
+    TOutlineCache::TEntry* known = nullptr;
+    if (Cache)
+        for (TOutlineCache::TEntry& e : Cache->Entries)
+            if (SameMask(e.Face, scaled.Face)) {
+                known = &e;
+                break;
+            }
+    if (known) {
+        f.Outline = known->Outline;
+        f.Fill = known->Fill;
+        f.KeptPercent = known->KeptPercent;
+    } else {
+        f.Outline = TraceOutline(scaled.Face);
+        if (f.Outline.Polygons.empty())
+            throw Exception(FileName +
+                            ": the edge of its face is too intricate for a window's outline.\n"
+                            "A picture whose face has a plainer edge will do.");
+        f.Fill = OutlineFill(f.Outline, scaled.Face.Bounds());
+        const std::size_t face = CountOf(scaled.Face);
+        f.KeptPercent = face ? std::int32_t(CountOf(f.Fill) * 100 / face) : 100;
+        if (Cache) {
+            Cache->Entries.insert(Cache->Entries.begin(), {scaled.Face, f.Outline, f.Fill, f.KeptPercent});
+            if (Cache->Entries.size() > CachedOutlines) Cache->Entries.pop_back();
+        }
+    }
     f.Picture = std::move(scaled.Picture);
     f.Face = std::move(scaled.Face);
     return f;

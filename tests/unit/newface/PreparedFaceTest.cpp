@@ -87,6 +87,15 @@ TEST(PrepareFacePicture, TheDetailedCartoonGivesTheSameFaceEveryWay) {
         EXPECT_EQ(f.KeptPercent, c.KeptPercent) << c.Name;
         EXPECT_EQ(HashOf(f), c.Hash) << c.Name << ": 0x" << std::hex << HashOf(f);
     }
+    // One picture recut again and again, as the New face window does, gives the same faces.
+    TOutlineCache cache;
+    for (int round = 0; round < 2; ++round)
+        for (const TCase& c : cases) {
+            if (&c.Picture != &onWhite) continue;
+            EXPECT_EQ(HashOf(PrepareFacePicture(c.Picture, c.Choice, "detailed.png", &cache)), c.Hash)
+                << c.Name << ", round " << round;
+        }
+    EXPECT_EQ(cache.Entries.size(), 4u) << "one outline for each face";
 }
 
 }  // namespace
