@@ -14,10 +14,13 @@ constexpr std::size_t CachedOutlines = 8;
 TRect FaceBounds(const TPixelMask& face) {
     const TRect b = face.Bounds();
     TRect r{b.Right, b.Bottom, b.Left, b.Top};
-    for (std::int32_t y = b.Top; y < b.Bottom; ++y)
-        for (std::int32_t x = b.Left; x < b.Right; ++x)
-            if (face.Contains(x, y))
-                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+    for (std::int32_t y = b.Top; y < b.Bottom; ++y) {
+        std::int32_t first = b.Left, last = b.Right - 1;
+        while (first < b.Right && !face.Contains(first, y)) ++first;
+        if (first == b.Right) continue;
+        while (!face.Contains(last, y)) --last;
+        r = {std::min(r.Left, first), std::min(r.Top, y), std::max(r.Right, last + 1), std::max(r.Bottom, y + 1)};
+    }
     return r;
 }
 
@@ -50,7 +53,8 @@ struct TCut {
 
 TCut BackgroundCut(const TBitmap& picture, const TCutOutChoice& choice) {
     TCut cut{FaceMask(picture, choice.Tolerance), TPixelMask({0, 0, picture.Width, picture.Height})};
-    if (HasTransparency(picture)) {
+    const bool transparency = HasTransparency(picture);
+    if (transparency) {
         // Line art: its lines cover under half of what they enclose, which is face too.
         TPixelMask filled = FillEnclosed(cut.Face);
         if (2 * CountOf(cut.Face) < CountOf(filled)) {
@@ -67,6 +71,8 @@ TCut BackgroundCut(const TBitmap& picture, const TCutOutChoice& choice) {
             for (std::int32_t x = b.Left; x < b.Right; ++x)
                 if (region.Contains(x, y)) cut.Face.Set(x, y, face);
     }
+    // Only a clear pixel can be painted.
+    if (!transparency) return cut;
     for (std::int32_t y = 0; y < picture.Height; ++y)
         for (std::int32_t x = 0; x < picture.Width; ++x)
             cut.Painted.Set(x, y, cut.Face.Contains(x, y) && !Opaque(picture, x, y));
@@ -114,11 +120,16 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Cho
     cut.Height = bounds.Height();
     cut.Pixels.reserve(size_t(cut.Width) * size_t(cut.Height));
     TPixelMask cutFace({0, 0, cut.Width, cut.Height});
-    for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y)
+    const bool painted = !full.Painted.Bounds().IsEmpty();
+    for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y) {
+        const auto row = Picture.Pixels.begin() + std::ptrdiff_t(y) * Picture.Width;
+        cut.Pixels.insert(cut.Pixels.end(), row + bounds.Left, row + bounds.Right);
         for (std::int32_t x = bounds.Left; x < bounds.Right; ++x) {
-            cut.Pixels.push_back(full.Painted.Contains(x, y) ? White : Picture.Pixel(x, y));
+            if (painted && full.Painted.Contains(x, y))
+                cut.Pixels[std::size_t(y - bounds.Top) * std::size_t(cut.Width) + std::size_t(x - bounds.Left)] = White;
             cutFace.Set(x - bounds.Left, y - bounds.Top, shape || full.Face.Contains(x, y));
         }
+    }
 
     TScaledPicture scaled = ScaleToFit(cut, cutFace, MaxFaceSide);
     if (shape) scaled.Face = ShapeMask(Choice.Shape, scaled.Picture.Width, scaled.Picture.Height);
