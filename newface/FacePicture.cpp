@@ -115,13 +115,23 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Cho
                         "Around the face there must be transparent pixels or one colour, "
                         "the colour most common along the picture's edge.");
     const bool shape = Choice.Shape != TCutOut::Background;
-    TBitmap cut;
-    cut.Width = bounds.Width();
-    cut.Height = bounds.Height();
-    cut.Pixels.reserve(size_t(cut.Width) * size_t(cut.Height));
-    TPixelMask cutFace({0, 0, cut.Width, cut.Height});
     const bool painted = !full.Painted.Bounds().IsEmpty();
+    // The whole picture with nothing painted on it is scaled as it is, not copied first.
+    const bool asItIs = !painted && bounds == TRect{0, 0, Picture.Width, Picture.Height};
+    TBitmap cut;
+    TPixelMask cutFace({0, 0, bounds.Width(), bounds.Height()});
+    if (asItIs && !shape) cutFace = full.Face;
+    if (!asItIs) {
+        cut.Width = bounds.Width();
+        cut.Height = bounds.Height();
+        cut.Pixels.reserve(size_t(cut.Width) * size_t(cut.Height));
+    }
     for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y) {
+        if (asItIs) {
+            if (shape)
+                for (std::int32_t x = bounds.Left; x < bounds.Right; ++x) cutFace.Set(x, y, true);
+            continue;
+        }
         const auto row = Picture.Pixels.begin() + std::ptrdiff_t(y) * Picture.Width;
         cut.Pixels.insert(cut.Pixels.end(), row + bounds.Left, row + bounds.Right);
         for (std::int32_t x = bounds.Left; x < bounds.Right; ++x) {
@@ -131,7 +141,7 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Cho
         }
     }
 
-    TScaledPicture scaled = ScaleToFit(cut, cutFace, MaxFaceSide);
+    TScaledPicture scaled = ScaleToFit(asItIs ? Picture : cut, cutFace, MaxFaceSide);
     if (shape) scaled.Face = ShapeMask(Choice.Shape, scaled.Picture.Width, scaled.Picture.Height);
     const TRect faceBounds = FaceBounds(scaled.Face);
     if (faceBounds.Width() < MinFaceSide || faceBounds.Height() < MinFaceSide)
