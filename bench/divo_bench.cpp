@@ -10,10 +10,12 @@
 #include "config/FaceDescription.h"
 #include "config/Settings.h"
 #include "eyes/Pupils.h"
+#include "newface/FacePicture.h"
 #include "outline/Trace.h"
 #include "platform/Bmp.h"
 #include "platform/IniFiles.h"
 #include "platform/headless/Headless.h"
+#include "tests/support/DetailedPicture.h"
 #include "tests/support/ExampleFace.h"
 #include "window/Divo.h"
 
@@ -201,6 +203,28 @@ void TraceOutlineCost(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(TraceOutline(face));
 }
 BENCHMARK(TraceOutlineCost)->Unit(benchmark::kMillisecond);
+
+// The detailed cartoon made a face, as the New face window opens on it.
+void PrepareDetailedFaceCost(benchmark::State& state) {
+    const TBitmap picture = DetailedPicture();
+    for (auto _ : state) benchmark::DoNotOptimize(PrepareFacePicture(picture, TCutOutChoice{}, "detailed.png"));
+}
+BENCHMARK(PrepareDetailedFaceCost)->Unit(benchmark::kMillisecond);
+
+// The New face window's redraw after a change of tolerance, which leaves a transparent picture's
+// face as it was, and after a change of cut-out and back.
+void RecutDetailedFaceCost(benchmark::State& state) {
+    const TBitmap picture = DetailedPicture();
+    TOutlineCache cache;
+    const TCutOutChoice choices[] = {
+        {TCutOut::Background, DefaultTolerance / 2, {}}, {TCutOut::Oval, DefaultTolerance, {}}, {}};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PrepareFacePicture(picture, choices[next], "detailed.png", &cache));
+        next = (next + 1) % std::size(choices);
+    }
+}
+BENCHMARK(RecutDetailedFaceCost)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // From a chosen picture to the New face window's pixels on the screen, as Add a face does it:
-// newface_bench FILE prints how long each step took, the program's own peak heap use while it
-// ran (every allocation goes through the counting operator new of CountingHeap.h; the system's
-// decoder allocates beside it) and the process's peak working set. One picture a run: the peak is the
-// process's.
+// newface_bench FILE prints how long each step took and each redraw after a change, the
+// program's own peak heap use while it ran (every allocation goes through the counting operator
+// new of CountingHeap.h; the system's decoder allocates beside it) and the process's peak working
+// set. One picture a run: the peak is the process's.
 #include "platform/win32/Win.h"
 
 #include <psapi.h>
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "bench/CountingHeap.h"
@@ -19,6 +20,7 @@
 #include "outline/FaceMask.h"
 #include "outline/Trace.h"
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/Exception.h"
 #include "platform/Picture.h"
 
@@ -56,14 +58,29 @@ int main(int argc, char** argv) {
         TBitmap picture = LoadPictureFile(file, nullptr, 4 * MaxFaceSide);
         const auto decoded = TClock::now();
         const std::size_t decodePeak = CountedPeak - before;
-        const TFacePicture face = PrepareFacePicture(picture, DefaultTolerance, file);
-        const auto prepared = TClock::now();
         auto* form = TComponent::Create<TNewFaceForm>(&app);
-        form->Prepare(face.Picture, face.Fill, face.Outline.PiecesLeftOut, "bench");
+        form->Prepare(picture, file, "bench");
+        const auto prepared = TClock::now();
+        const TFacePicture& face = form->FacePicture();
         form->Show();
         app.ProcessMessages();
         const auto shown = TClock::now();
         const std::size_t ownPeak = CountedPeak - before;
+        // A redraw after each change a user makes: a tolerance, another cut-out and back.
+        const auto redraw = [&](const std::function<void()>& change) {
+            const auto from = TClock::now();
+            change();
+            app.ProcessMessages();
+            return Ms(from, TClock::now());
+        };
+        const double tolerance = redraw([&] { form->Tolerance->UserChanged(DefaultTolerance / 2); });
+        const auto choose = [&](TRadioButton* r) {
+            return redraw([&] {
+                r->SetChecked(true);
+                r->OnClick(r);
+            });
+        };
+        const double oval = choose(form->CutOval), background = choose(form->CutBackground);
         // The steps again on their own, to tell where the preparing went.
         const auto maskFrom = TClock::now();
         const TPixelMask mask = FaceMask(picture, DefaultTolerance);
@@ -75,6 +92,8 @@ int main(int argc, char** argv) {
         std::printf("  decode %.0f ms, prepare %.0f ms (mask %.0f, tracing %.0f), window %.0f ms: %.0f ms in all\n",
                     Ms(start, decoded), Ms(decoded, prepared), Ms(maskFrom, maskTo), Ms(maskTo, traced),
                     Ms(prepared, shown), Ms(start, shown));
+        std::printf("  redraw: tolerance %d %.0f ms, oval %.0f ms, background cut again %.0f ms\n",
+                    DefaultTolerance / 2, tolerance, oval, background);
         std::printf("  own peak allocations %.1f MiB (%.1f while decoding), %s\n", MiB(ownPeak), MiB(decodePeak),
                     PeakWorkingSet().c_str());
         (void)mask;

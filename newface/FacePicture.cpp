@@ -9,14 +9,18 @@
 namespace {
 
 constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::size_t CachedOutlines = 8;
 
 TRect FaceBounds(const TPixelMask& face) {
     const TRect b = face.Bounds();
     TRect r{b.Right, b.Bottom, b.Left, b.Top};
-    for (std::int32_t y = b.Top; y < b.Bottom; ++y)
-        for (std::int32_t x = b.Left; x < b.Right; ++x)
-            if (face.Contains(x, y))
-                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+    for (std::int32_t y = b.Top; y < b.Bottom; ++y) {
+        std::int32_t first = b.Left, last = b.Right - 1;
+        while (first < b.Right && !face.Contains(first, y)) ++first;
+        if (first == b.Right) continue;
+        while (!face.Contains(last, y)) --last;
+        r = {std::min(r.Left, first), std::min(r.Top, y), std::max(r.Right, last + 1), std::max(r.Bottom, y + 1)};
+    }
     return r;
 }
 
@@ -26,6 +30,15 @@ std::size_t CountOf(const TPixelMask& m) {
     for (std::int32_t y = b.Top; y < b.Bottom; ++y)
         for (std::int32_t x = b.Left; x < b.Right; ++x) n += m.Contains(x, y);
     return n;
+}
+
+bool SameMask(const TPixelMask& a, const TPixelMask& b) {
+    const TRect& r = a.Bounds();
+    if (r != b.Bounds()) return false;
+    for (std::int32_t y = r.Top; y < r.Bottom; ++y)
+        for (std::int32_t x = r.Left; x < r.Right; ++x)
+            if (a.Contains(x, y) != b.Contains(x, y)) return false;
+    return true;
 }
 
 bool Opaque(const TBitmap& picture, std::int32_t x, std::int32_t y) {
@@ -40,7 +53,8 @@ struct TCut {
 
 TCut BackgroundCut(const TBitmap& picture, const TCutOutChoice& choice) {
     TCut cut{FaceMask(picture, choice.Tolerance), TPixelMask({0, 0, picture.Width, picture.Height})};
-    if (HasTransparency(picture)) {
+    const bool transparency = HasTransparency(picture);
+    if (transparency) {
         // Line art: its lines cover under half of what they enclose, which is face too.
         TPixelMask filled = FillEnclosed(cut.Face);
         if (2 * CountOf(cut.Face) < CountOf(filled)) {
@@ -57,6 +71,8 @@ TCut BackgroundCut(const TBitmap& picture, const TCutOutChoice& choice) {
             for (std::int32_t x = b.Left; x < b.Right; ++x)
                 if (region.Contains(x, y)) cut.Face.Set(x, y, face);
     }
+    // Only a clear pixel can be painted.
+    if (!transparency) return cut;
     for (std::int32_t y = 0; y < picture.Height; ++y)
         for (std::int32_t x = 0; x < picture.Width; ++x)
             cut.Painted.Set(x, y, cut.Face.Contains(x, y) && !Opaque(picture, x, y));
@@ -74,7 +90,8 @@ TCutOutStart StartingCutOut(const TBitmap& Picture) {
     return {};
 }
 
-TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Choice, const std::string& FileName) {
+TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Choice, const std::string& FileName,
+                                TOutlineCache* Cache) {
     TFacePicture f;
     TCut full;
     TRect bounds;
@@ -98,18 +115,33 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Cho
                         "Around the face there must be transparent pixels or one colour, "
                         "the colour most common along the picture's edge.");
     const bool shape = Choice.Shape != TCutOut::Background;
+    const bool painted = !full.Painted.Bounds().IsEmpty();
+    // The whole picture with nothing painted on it is scaled as it is, not copied first.
+    const bool asItIs = !painted && bounds == TRect{0, 0, Picture.Width, Picture.Height};
     TBitmap cut;
-    cut.Width = bounds.Width();
-    cut.Height = bounds.Height();
-    cut.Pixels.reserve(size_t(cut.Width) * size_t(cut.Height));
-    TPixelMask cutFace({0, 0, cut.Width, cut.Height});
-    for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y)
+    TPixelMask cutFace({0, 0, bounds.Width(), bounds.Height()});
+    if (asItIs && !shape) cutFace = full.Face;
+    if (!asItIs) {
+        cut.Width = bounds.Width();
+        cut.Height = bounds.Height();
+        cut.Pixels.reserve(size_t(cut.Width) * size_t(cut.Height));
+    }
+    for (std::int32_t y = bounds.Top; y < bounds.Bottom; ++y) {
+        if (asItIs) {
+            if (shape)
+                for (std::int32_t x = bounds.Left; x < bounds.Right; ++x) cutFace.Set(x, y, true);
+            continue;
+        }
+        const auto row = Picture.Pixels.begin() + std::ptrdiff_t(y) * Picture.Width;
+        cut.Pixels.insert(cut.Pixels.end(), row + bounds.Left, row + bounds.Right);
         for (std::int32_t x = bounds.Left; x < bounds.Right; ++x) {
-            cut.Pixels.push_back(full.Painted.Contains(x, y) ? White : Picture.Pixel(x, y));
+            if (painted && full.Painted.Contains(x, y))
+                cut.Pixels[std::size_t(y - bounds.Top) * std::size_t(cut.Width) + std::size_t(x - bounds.Left)] = White;
             cutFace.Set(x - bounds.Left, y - bounds.Top, shape || full.Face.Contains(x, y));
         }
+    }
 
-    TScaledPicture scaled = ScaleToFit(cut, cutFace, MaxFaceSide);
+    TScaledPicture scaled = ScaleToFit(asItIs ? Picture : cut, cutFace, MaxFaceSide);
     if (shape) scaled.Face = ShapeMask(Choice.Shape, scaled.Picture.Width, scaled.Picture.Height);
     const TRect faceBounds = FaceBounds(scaled.Face);
     if (faceBounds.Width() < MinFaceSide || faceBounds.Height() < MinFaceSide)
@@ -119,14 +151,31 @@ TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Cho
     f.Source = bounds;
     f.Enlarged = EnlargeFactor(scaled.Picture.Width, scaled.Picture.Height, SmallFaceSide, MaxFaceSide);
     if (f.Enlarged > 1) scaled = Enlarge(scaled.Picture, scaled.Face, f.Enlarged);
-    f.Outline = TraceOutline(scaled.Face);
-    if (f.Outline.Polygons.empty())
-        throw Exception(FileName +
-                        ": the edge of its face is too intricate for a window's outline.\n"
-                        "A picture whose face has a plainer edge will do.");
-    f.Fill = OutlineFill(f.Outline, scaled.Face.Bounds());
-    const std::size_t face = CountOf(scaled.Face);
-    f.KeptPercent = face ? std::int32_t(CountOf(f.Fill) * 100 / face) : 100;
+    TOutlineCache::TEntry* known = nullptr;
+    if (Cache)
+        for (TOutlineCache::TEntry& e : Cache->Entries)
+            if (SameMask(e.Face, scaled.Face)) {
+                known = &e;
+                break;
+            }
+    if (known) {
+        f.Outline = known->Outline;
+        f.Fill = known->Fill;
+        f.KeptPercent = known->KeptPercent;
+    } else {
+        f.Outline = TraceOutline(scaled.Face);
+        if (f.Outline.Polygons.empty())
+            throw Exception(FileName +
+                            ": the edge of its face is too intricate for a window's outline.\n"
+                            "A picture whose face has a plainer edge will do.");
+        f.Fill = OutlineFill(f.Outline, scaled.Face.Bounds());
+        const std::size_t face = CountOf(scaled.Face);
+        f.KeptPercent = face ? std::int32_t(CountOf(f.Fill) * 100 / face) : 100;
+        if (Cache) {
+            Cache->Entries.insert(Cache->Entries.begin(), {scaled.Face, f.Outline, f.Fill, f.KeptPercent});
+            if (Cache->Entries.size() > CachedOutlines) Cache->Entries.pop_back();
+        }
+    }
     f.Picture = std::move(scaled.Picture);
     f.Face = std::move(scaled.Face);
     return f;

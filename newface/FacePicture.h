@@ -44,8 +44,21 @@ struct TCutOutStart {
 };
 TCutOutStart StartingCutOut(const TBitmap& Picture);
 
+// The outlines of the faces last prepared from one picture, so that a face with the same pixels
+// (a tolerance that changed nothing, a cut-out chosen again) is not traced again.
+struct TOutlineCache {
+    struct TEntry {
+        TPixelMask Face;
+        TOutline Outline;
+        TPixelMask Fill;
+        std::int32_t KeptPercent = 100;
+    };
+    std::vector<TEntry> Entries;  // the latest first
+};
+
 // Raises Exception naming the file when the picture is all background or its face too small.
-TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Choice, const std::string& FileName);
+TFacePicture PrepareFacePicture(const TBitmap& Picture, const TCutOutChoice& Choice, const std::string& FileName,
+                                TOutlineCache* Cache = nullptr);
 inline TFacePicture PrepareFacePicture(const TBitmap& Picture, std::int32_t Tolerance, const std::string& FileName) {
     return PrepareFacePicture(Picture, TCutOutChoice{TCutOut::Background, Tolerance, {}}, FileName);
 }

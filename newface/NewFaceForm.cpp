@@ -164,7 +164,8 @@ void TNewFaceForm::Prepare(const TBitmap& Face, const TPixelMask& Fill, bool Pie
 void TNewFaceForm::Prepare(TBitmap Source, const std::string& FileName, const std::string& FaceName) {
     const TCutOutStart start = StartingCutOut(Source);
     FChoice = TCutOutChoice{start.Shape, DefaultTolerance, {}};
-    FPrepared = PrepareFacePicture(Source, FChoice, FileName);
+    FOutlines = {};
+    FPrepared = PrepareFacePicture(Source, FChoice, FileName, &FOutlines);
     FSource = std::move(Source);  // kept for recutting; a large picture is not held twice
     FFileName = FileName;
     FStartWhy = start.Why;
@@ -176,7 +177,7 @@ void TNewFaceForm::Prepare(TBitmap Source, const std::string& FileName, const st
     for (TRadioButton* r : {CutBackground, CutOval, CutWhole}) r->OnClick = changed;
     Tolerance->SetPosition(FChoice.Tolerance);
     NameEdit->SetText(SavedName(FaceName, FNameWords));
-    Recut();
+    ShowCut();
     FFace = TNewFace{};
     StartAgainClick(this);
 }
@@ -220,13 +221,21 @@ void TNewFaceForm::Recut() {
     const TBitmap& shown = FPrepared.Picture;
     const std::int32_t width = shown.Width, height = shown.Height;
     try {
-        FPrepared = PrepareFacePicture(FSource, FChoice, FFileName);
+        FPrepared = PrepareFacePicture(FSource, FChoice, FFileName, &FOutlines);
         FProblem.clear();
     } catch (const Exception& e) {
         // The last face that could be one stays shown, and OK says why it can't be this one.
         FProblem = e.Message();
         std::replace(FProblem.begin(), FProblem.end(), '\n', ' ');
     }
+    ShowCut();
+    // Eyes placed on another picture would be somewhere else on this one.
+    if (FEyes > 0 &&
+        (before != FPrepared.Source || width != FPrepared.Picture.Width || height != FPrepared.Picture.Height))
+        StartAgainClick(this);
+}
+
+void TNewFaceForm::ShowCut() {
     std::string notes = FProblem;
     const auto add = [&](const std::string& s) { notes += (notes.empty() ? "" : " ") + s; };
     if (FProblem.empty()) {
@@ -238,10 +247,6 @@ void TNewFaceForm::Recut() {
             add(KeptText(FPrepared.KeptPercent));
     }
     ShowFace(FPrepared.Picture, FPrepared.Fill, notes, true);
-    // Eyes placed on another picture would be somewhere else on this one.
-    if (FEyes > 0 &&
-        (before != FPrepared.Source || width != FPrepared.Picture.Width || height != FPrepared.Picture.Height))
-        StartAgainClick(this);
 }
 
 void TNewFaceForm::ShowFace(const TBitmap& Face, const TPixelMask& Fill, const std::string& Notes, bool CutOut) {

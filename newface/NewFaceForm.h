@@ -71,6 +71,7 @@ private:
     void CutOutChanged();
     void ToggleRegion(TPoint At);
     void Recut();
+    void ShowCut();
     std::string SavedName(const std::string& Typed, std::string& Words) const;
     void ShowFace(const TBitmap& Face, const TPixelMask& Fill, const std::string& Notes, bool CutOut);
     void Say(const std::string& Text);
@@ -93,6 +94,7 @@ private:
     std::string FFileName, FStartWhy, FProblem, FNameWords;
     TCutOutChoice FChoice;
     TFacePicture FPrepared;
+    TOutlineCache FOutlines;
     TNewFace FFace;
     TPoint FClicks[2];
     int FEyes = 0;

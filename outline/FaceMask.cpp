@@ -78,8 +78,11 @@ TPixelMask FaceMask(const TBitmap& picture, std::int32_t Tolerance) {
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x) face.Set(x, y, true);
     const std::uint32_t key = BorderColour(picture);
+    // Which pixels are near the key, found in one pass; those the flood reaches are taken out.
+    std::vector<std::uint8_t> open(picture.Pixels.size());
+    for (std::size_t i = 0; i < open.size(); ++i) open[i] = Near(picture.Pixels[i], key, Tolerance);
     const auto ground = [&](std::int32_t x, std::int32_t y) {
-        return face.Contains(x, y) && Near(picture.Pixel(x, y), key, Tolerance);
+        return x >= 0 && y >= 0 && x < w && y < h && open[std::size_t(y) * std::size_t(w) + std::size_t(x)];
     };
     // Row by row: the stack holds a seed per run, not per pixel, so a large picture stays cheap.
     std::vector<TPoint> seeds;
@@ -93,7 +96,10 @@ TPixelMask FaceMask(const TBitmap& picture, std::int32_t Tolerance) {
         std::int32_t left = p.x, right = p.x + 1;
         while (ground(left - 1, p.y)) --left;
         while (ground(right, p.y)) ++right;
-        for (std::int32_t x = left; x < right; ++x) face.Set(x, p.y, false);
+        for (std::int32_t x = left; x < right; ++x) {
+            face.Set(x, p.y, false);
+            open[std::size_t(p.y) * std::size_t(w) + std::size_t(x)] = 0;
+        }
         for (const std::int32_t y : {p.y - 1, p.y + 1})
             for (std::int32_t x = left; x < right; ++x)
                 if (ground(x, y) && (x == left || !ground(x - 1, y))) seeds.push_back({x, y});

@@ -10,8 +10,8 @@
 // chords in a row that do not fit.
 std::vector<TPoint> SimplifyLoop(const std::vector<TPoint>& loop, double CutTolerance, int Lookahead = 6);
 
-// SimplifyLoop for one loop at tolerances asked in increasing order: the chords found at one
-// tolerance are not looked for again at the next. The loop must outlive it.
+// SimplifyLoop for one loop at many tolerances: what each chord cuts off is measured once, not
+// again at the next tolerance. The loop must outlive it.
 class TLoopSimplifier {
 public:
     explicit TLoopSimplifier(const std::vector<TPoint>& loop);

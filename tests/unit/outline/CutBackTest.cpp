@@ -49,4 +49,16 @@ TEST(TraceOutline, ADetailedPieceIsCutBackNeverDropped) {
     EXPECT_TRUE(o.PiecesLeftOut);
 }
 
+// The polygons the figure gets today, point for point: a faster tracer must find the same.
+TEST(TraceOutline, TheFigureWithABroomKeepsItsPolygons) {
+    const TOutline o = TraceOutline(FigureWithBroom());
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    const auto add = [&](std::int64_t v) { hash = (hash ^ std::uint64_t(v)) * 0x100000001B3ull; };
+    for (const auto& polygon : o.Polygons) {
+        add(std::int64_t(polygon.size()));
+        for (const TPoint p : polygon) add(std::int64_t(p.x) << 32 | std::uint32_t(p.y));
+    }
+    EXPECT_EQ(hash, 0x8c2767cfdb923fc7ull) << std::hex << hash;
+}
+
 }  // namespace
