@@ -1,6 +1,7 @@
 // Another program's window for the tests of the Linux build, on a connection of its own:
 //   otherwindow fullscreen          asks the window manager for full screen (_NET_WM_STATE)
 //   otherwindow plain X Y W H       an ordinary window with the window manager's frame
+//   otherwindow desktop|dock X Y W H   a desktop's or a panel's (_NET_WM_WINDOW_TYPE)
 // Prints the window's id once it is mapped, then keeps it until killed, as a film or a game
 // would; it sets no _NET_WM_PID, so nothing ties it to the process that started it.
 #include <unistd.h>
@@ -22,7 +23,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: otherwindow fullscreen | otherwindow plain X Y W H\n");
+    std::fprintf(stderr, "usage: otherwindow fullscreen | otherwindow plain|desktop|dock X Y W H\n");
     return 2;
 }
 
@@ -31,7 +32,8 @@ int Usage() {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool full = mode == "fullscreen";
-    if (!full && !(mode == "plain" && argc == 6)) return Usage();
+    const bool typed = mode == "desktop" || mode == "dock";
+    if (!full && !((mode == "plain" || typed) && argc == 6)) return Usage();
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         std::fprintf(stderr, "otherwindow: no X display\n");
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
     if (full) {
         const xcb_atom_t state = Atom(c, "_NET_WM_STATE_FULLSCREEN");
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &state);
+    }
+    if (typed) {
+        const xcb_atom_t type = Atom(c, mode == "desktop" ? "_NET_WM_WINDOW_TYPE_DESKTOP" : "_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
     }
     xcb_map_window(c, win);
     xcb_flush(c);

@@ -80,11 +80,14 @@ TEST_F(QtForeground, AnotherProgramsFullScreenWindowCoversTheMonitorUntilItClose
     const std::optional<TForegroundWindow> front = native::ForegroundWindow();
     EXPECT_EQ(front->Kind, TWindowKind::wkOther);
     EXPECT_TRUE(StepsAside(front, monitor, native::ShellState()));
-    EXPECT_GT(heard, 0) << "the window coming to the front was not heard";
+    // What the server says can come before the events that say it changed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard > 0; }, 3000)) << "the window coming to the front was not heard";
+    QTest::qWait(200);
     heard = 0;
     film.Close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard > 0; }, 3000)) << "its closing was not heard";
-    EXPECT_FALSE(StepsAside(native::ForegroundWindow(), monitor, native::ShellState()))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !StepsAside(native::ForegroundWindow(), monitor, native::ShellState()); }, 3000))
         << Describe(native::ForegroundWindow());
 }
 
@@ -96,6 +99,7 @@ TEST_F(QtForeground, AnOrdinaryWindowIsItsFrameAndItsMovesAreHeard) {
         return f.Kind == TWindowKind::wkOther && f.Bounds.Width() > 300 && f.Bounds.Height() > 200;
     })) << Describe(native::ForegroundWindow());
     const TRect was = native::ForegroundWindow()->Bounds;
+    QTest::qWait(200);
     EXPECT_FALSE(StepsAside(native::ForegroundWindow(), ScreenRect(), native::ShellState()));
 
     // Moved and made larger by another client, as a user's drag would.
@@ -104,13 +108,31 @@ TEST_F(QtForeground, AnOrdinaryWindowIsItsFrameAndItsMovesAreHeard) {
     xcb_configure_window(c, editor.Id,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          to);
-    xcb_flush(c);
     heard = 0;
+    xcb_flush(c);
     ASSERT_TRUE(FrontIs([&](const TForegroundWindow& f) {
         return f.Bounds.Width() == was.Width() + 100 && f.Bounds.Height() == was.Height() + 60 &&
                f.Bounds.Left != was.Left;
     })) << Describe(native::ForegroundWindow());
-    EXPECT_GT(heard, 0) << "the move was not heard";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard > 0; }, 3000)) << "the move was not heard";
+}
+
+// Brought to the front as a pager would: a desktop the size of the screen and a panel never count.
+TEST_F(QtForeground, TheDesktopAndPanelsAreToldApart) {
+    const struct {
+        const char* type;
+        QStringList place;
+        TWindowKind kind;
+    } cases[] = {{"desktop", {"0", "0", "1024", "768"}, TWindowKind::wkDesktop},
+                 {"dock", {"0", "0", "1024", "30"}, TWindowKind::wkShell}};
+    for (const auto& k : cases) {
+        TOther other(QStringList{k.type} + k.place);
+        ASSERT_NE(other.Id, 0u) << k.type;
+        qt::ActivateOtherWindow(other.Id);
+        EXPECT_TRUE(FrontIs([&](const TForegroundWindow& f) { return f.Kind == k.kind; }))
+            << k.type << ": " << Describe(native::ForegroundWindow());
+        EXPECT_FALSE(StepsAside(native::ForegroundWindow(), ScreenRect(), native::ShellState())) << k.type;
+    }
 }
 
 TEST_F(QtForeground, OurOwnWindowIsOurs) {
