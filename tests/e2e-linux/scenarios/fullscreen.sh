@@ -18,6 +18,7 @@ e2e_linux_a_full_screen_program_sends_the_face_aside_until_it_closes() {
   local dir; config_folder $'Guy=0\nX=200\nY=150'
   start_divo "$dir"
   point_at 600 600; shot aside-before
+  local place; place=$(xdotool getwindowgeometry "$(face_window)" | tail -n +2)
   "$other" fullscreen > "$work/other.id" &
   local film=$!
   wait_for "the full-screen window" test -s "$work/other.id"
@@ -26,8 +27,9 @@ e2e_linux_a_full_screen_program_sends_the_face_aside_until_it_closes() {
   kill "$film"; wait "$film" 2>/dev/null || true
   within_a_second face_shown || { echo "   the face did not come back when the window closed"; return 1; }
   sleep 0.3; shot aside-after
-  [ "$(compare -metric AE -crop 98x102+200+150 "$out/aside-before.png" "$out/aside-after.png" null: 2>&1)" = 0 ] || {
-    echo "   the face came back other than it was"; return 1; }
+  # Its expression may be another by then: the place and size are what must be the same.
+  [ "$(xdotool getwindowgeometry "$(face_window)" | tail -n +2)" = "$place" ] || {
+    echo "   the face came back elsewhere"; return 1; }
 }
 
 # It stays mapped; openbox stacks the focused full-screen window above every other, so what the
