@@ -163,10 +163,6 @@ xcb_atom_t XAtom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-}  // namespace qt
-
-namespace qt {
-
 THandle ActiveWindow() {
     xcb_connection_t* c = XConnection();
     if (!c) return 0;
