@@ -1,5 +1,7 @@
 #pragma once
 // What the files of the Qt backend share.
+#include <xcb/xcb.h>
+
 #include <QFont>
 #include <QHelpEvent>
 #include <QPainter>
@@ -7,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -98,6 +101,13 @@ void SkipTaskbar(QWidget& widget);
 
 // The system's control that stands for one of the toolkit's.
 QWidget* ControlWidget(TNativeControl& c);
+
+// Qt's own connection to the X server (nullptr off X11), its root window, an atom by name.
+xcb_connection_t* XConnection();
+xcb_window_t XRoot(xcb_connection_t* c);
+xcb_atom_t XAtom(xcb_connection_t* c, const char* name);
+// Every event from the X server, before Qt has it, goes to this (one listener; empty for none).
+void ListenToWindows(std::function<void(const xcb_generic_event_t&)> heard);
 
 // The pointer may have moved unseen by raw motion (it entered a window of ours, a warp): look again.
 void CursorMayHaveMoved();

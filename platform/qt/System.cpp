@@ -146,16 +146,16 @@ TRect MonitorRect(const TRect& r) {
 }  // namespace native
 
 // The window manager's idea of the active window, through Qt's own connection to the X server.
-namespace {
+namespace qt {
 
-xcb_connection_t* Connection() {
+xcb_connection_t* XConnection() {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+xcb_window_t XRoot(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+xcb_atom_t XAtom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* r =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -163,16 +163,12 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-}  // namespace
-
-namespace qt {
-
 THandle ActiveWindow() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c) return 0;
-    const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t active = XAtom(c, "_NET_ACTIVE_WINDOW");
     xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, Root(c), active, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, XRoot(c), active, XCB_ATOM_WINDOW, 0, 1), nullptr);
     THandle window = 0;
     if (r && xcb_get_property_value_length(r) >= 4)
         window = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
@@ -184,26 +180,26 @@ THandle OwnWindowId(QWidget& widget) { return static_cast<THandle>(widget.winId(
 
 // Before the window is mapped: Qt keeps the states it does not know when it adds its own.
 void SkipTaskbar(QWidget& widget) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c) return;
-    const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(widget.winId()), Atom(c, "_NET_WM_STATE"),
+    const xcb_atom_t states[] = {XAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), XAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(widget.winId()), XAtom(c, "_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, 2, states);
     xcb_flush(c);
 }
 
 // As a pager asks: the window manager gives the window the focus even though no click of its own came.
 void ActivateOtherWindow(THandle window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || !window) return;
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
     m.window = static_cast<xcb_window_t>(window);
-    m.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    m.type = XAtom(c, "_NET_ACTIVE_WINDOW");
     m.data.data32[0] = 2;
     m.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(c, 0, XRoot(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&m));
     xcb_flush(c);
 }
@@ -226,7 +222,7 @@ public:
         if (QGuiApplication::platformName() != "xcb")
             return "the platform is " + QGuiApplication::platformName().toStdString() + ", not X11";
         if (std::getenv("WAYLAND_DISPLAY")) return "under Wayland the X server sees the pointer only over X11 windows";
-        xcb_connection_t* c = Connection();
+        xcb_connection_t* c = qt::XConnection();
         if (!c) return "no connection to the X server";
         const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
         if (!ext || !ext->present) return "the X server has no XInput extension";
@@ -234,15 +230,15 @@ public:
         // Qt has negotiated XInput 2 on this connection already (asking again is an error) and
         // holds the all-devices mask of the root window: the master devices' is ours.
         if (!Select(c, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION)) return "the X server refused raw motion events";
-        if (!FInstalled) {
-            qApp->installNativeEventFilter(this);
+        Install();
+        if (!FTimed) {
             FQuiet.setSingleShot(true);
             FQuiet.setInterval(CoalesceMs);
             QObject::connect(&FQuiet, &QTimer::timeout, [this] { QuietEnded(); });
             // A move made by another program (a warp) comes as no raw motion: look again when
             // the focus moves.
             QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this] { Requery(); });
-            FInstalled = true;
+            FTimed = true;
         }
         FSelected = true;
         // The first position comes as the poll's would: from the event loop, a moment later.
@@ -252,7 +248,7 @@ public:
 
     void Stop() {
         if (!FSelected) return;
-        if (xcb_connection_t* c = Connection()) Select(c, 0);
+        if (xcb_connection_t* c = qt::XConnection()) Select(c, 0);
         FSelected = false;
         FAgain = false;
         FQuiet.stop();
@@ -262,9 +258,16 @@ public:
         if (FSelected) Moved();
     }
 
+    void ListenToWindows(std::function<void(const xcb_generic_event_t&)> heard) {
+        FWindowEvents = std::move(heard);
+        if (FWindowEvents) Install();
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (!FSelected || type != "xcb_generic_event_t") return false;
+        if (type != "xcb_generic_event_t") return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (FWindowEvents) FWindowEvents(*e);
+        if (!FSelected) return false;
         if ((e->response_type & 0x7F) != XCB_GE_GENERIC) return false;
         const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
         if (ge->extension != FOpcode || ge->event_type != XCB_INPUT_RAW_MOTION) return false;
@@ -273,13 +276,18 @@ public:
     }
 
 private:
+    void Install() {
+        if (std::exchange(FInstalled, true)) return;
+        qApp->installNativeEventFilter(this);
+    }
+
     static bool Select(xcb_connection_t* c, std::uint32_t bits) {
         struct {
             xcb_input_event_mask_t head;
             std::uint32_t bits;
         } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, bits};
         xcb_generic_error_t* error =
-            xcb_request_check(c, xcb_input_xi_select_events_checked(c, Root(c), 1, &mask.head));
+            xcb_request_check(c, xcb_input_xi_select_events_checked(c, qt::XRoot(c), 1, &mask.head));
         std::free(error);
         return error == nullptr;
     }
@@ -303,8 +311,9 @@ private:
     }
 
     std::function<void()> FMoved;
+    std::function<void(const xcb_generic_event_t&)> FWindowEvents;
     std::uint8_t FOpcode = 0;
-    bool FSelected = false, FInstalled = false, FAgain = false;
+    bool FSelected = false, FInstalled = false, FTimed = false, FAgain = false;
     QTimer FQuiet;
 };
 
@@ -318,6 +327,11 @@ TRawMotion& RawMotion() {
 namespace qt {
 
 void CursorMayHaveMoved() { RawMotion().Requery(); }
+
+void ListenToWindows(std::function<void(const xcb_generic_event_t&)> heard) {
+    EnsureApplication();
+    RawMotion().ListenToWindows(std::move(heard));
+}
 
 }  // namespace qt
 
