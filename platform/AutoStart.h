@@ -9,6 +9,19 @@ struct TNativeAutoStartDeleter {
     void operator()(TNativeAutoStart* a) const;
 };
 
+// The system's words for the entry: the menu item's caption (with its access key), why there
+// is no place for an entry, and what the entry is called in messages.
+struct TAutoStartWords {
+    std::string Caption;
+    std::string NoPlace;
+    std::string Entry;
+};
+// Those of Windows, which the headless backend speaks too.
+inline const TAutoStartWords WindowsAutoStartWords{
+    "Auto&load on Windows startup",
+    "Can't find the Startup folder: the registry names none and the shell can't tell where it is",
+    "auto-start shortcut"};
+
 // What an existing auto-start entry starts, and in which folder.
 struct TAutoStartTarget {
     std::string Program;
@@ -22,6 +35,8 @@ class TAutoStart : public TComponent {
 public:
     explicit TAutoStart(TComponent* AOwner);
     ~TAutoStart() override;
+
+    static const TAutoStartWords& Words();
 
     // Where the entry lives, for messages; empty when the system names no place for one.
     std::string Location();

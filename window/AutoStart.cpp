@@ -1,14 +1,6 @@
 #include "platform/FileSystem.h"
 #include "window/Divo.h"
 
-namespace {
-
-void StartupFolderMissing() {
-    ShowMessage("Can't find the Startup folder: the registry names none and the shell can't tell where it is");
-}
-
-}  // namespace
-
 std::string TForm1::GetStartupLinkPath() { return AutoStart1->Location(); }
 
 void TForm1::RefreshStartupLink() {
@@ -19,14 +11,14 @@ void TForm1::RefreshStartupLink() {
 void TForm1::Autoload1Click(TObject*) {
     const std::string path = GetStartupLinkPath();
     if (path.empty()) {
-        StartupFolderMissing();
+        ShowMessage(TAutoStart::Words().NoPlace);
         return;
     }
     if (Autoload1->Checked()) {
         if (!AutoStart1->Off()) {
             const std::string reason = LastSystemErrorText();  // before another call replaces it
             if (AutoStart1->IsOn()) {
-                ShowMessage("Can't remove the auto-start shortcut \"" + path + "\": " + reason);
+                ShowMessage("Can't remove the " + TAutoStart::Words().Entry + " \"" + path + "\": " + reason);
                 return;
             }
         }
@@ -38,7 +30,7 @@ void TForm1::Autoload1Click(TObject*) {
     AutoStart1->On(program, ExtractFilePath(program));
     // The shortcut's writing goes unchecked; whether the entry is there tells whether it worked.
     if (!AutoStart1->IsOn()) {
-        ShowMessage("Can't create the auto-start shortcut \"" + path + "\"");
+        ShowMessage("Can't create the " + TAutoStart::Words().Entry + " \"" + path + "\"");
         return;
     }
     Autoload1->SetChecked(true);

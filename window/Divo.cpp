@@ -137,7 +137,7 @@ void TForm1::CreateTimersAndMenu() {
     }
     Size1->Items(0)->SetChecked(true);
     Move1 = item("&Move", [this](TObject* s) { Move1Click(s); });
-    Autoload1 = item("Auto&load on Windows startup", [this](TObject* s) { Autoload1Click(s); });
+    Autoload1 = item(TAutoStart::Words().Caption.c_str(), [this](TObject* s) { Autoload1Click(s); });
     Opacity1 = item("O&pacity", nullptr);
     for (const auto& choice : {std::pair{"&100 %", 100}, std::pair{"&75 %", 75}, std::pair{"&50 %", 50}}) {
         const int percent = choice.second;  // a structured binding can't be captured before C++20

@@ -16,6 +16,8 @@ void TNativeAutoStartDeleter::operator()(TNativeAutoStart* a) const { delete a; 
 
 TAutoStart::TAutoStart(TComponent* AOwner) : TComponent(AOwner), FNative(new TNativeAutoStart) {}
 
+const TAutoStartWords& TAutoStart::Words() { return WindowsAutoStartWords; }
+
 std::string TAutoStart::Location() {
     const TAutoStartEntry& e = M().autoStart;
     if (!e.LookupError.empty()) throw Exception(e.LookupError);

@@ -24,6 +24,14 @@ std::string ReadEntry(const std::string& path) {
 
 TAutoStart::TAutoStart(TComponent* AOwner) : TComponent(AOwner), FNative(new TNativeAutoStart) {}
 
+// The access key is the Windows one: a habit carries over, and it clashes with nothing.
+const TAutoStartWords& TAutoStart::Words() {
+    static const TAutoStartWords words{"Start at &login",
+                                       "Can't find the autostart folder: neither XDG_CONFIG_HOME nor HOME names one",
+                                       "autostart entry"};
+    return words;
+}
+
 std::string TAutoStart::Location() {
     const auto config = Folders::ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     return config ? *config + "/autostart/" + Folders::ProgramName + ".desktop" : std::string();

@@ -21,6 +21,8 @@ TAutoStart::TAutoStart(TComponent* AOwner) : TComponent(AOwner), FNative(new TNa
     FNative->Link.WindowState = TWindowState::wsNormal;
 }
 
+const TAutoStartWords& TAutoStart::Words() { return WindowsAutoStartWords; }
+
 std::string TAutoStart::Location() { return StartupLinkPath(); }
 
 bool TAutoStart::IsOn() { return FileExists(Location()); }

@@ -28,28 +28,44 @@ desktop="47 93 138"
 trayer --edge bottom --align right --widthtype request --height 24 --transparent false >/dev/null 2>&1 &
 host_pid=$!
 
-# A folder with the shipped faces, [Settings] as given, and every face still (no expression,
-# no blink) so that two drawings of it are alike.
-folder() {
-  rm -rf "$1"; mkdir -p "$1"; cp -r "$root/data/." "$1/"
-  python3 - "$1/glimsy.ini" "$2" <<'PY'
+# Each scenario has a configuration home of its own: the program keeps its settings in
+# $cfg/blinkwood-divo and reads the shipped faces from data/, as in any build tree. $shown is the
+# same face for the headless drawing, which reads everything from one folder.
+cfg="$work/config"
+settings="$cfg/blinkwood-divo"
+shown="$work/shown"
+# Settings as a user has them: [Settings] as given, and every face still (no expression, no
+# blink) so that two drawings of it are alike. The stamp says they were made from the shipped
+# file as it is, so the start keeps them as they are.
+prepare() {
+  rm -rf "$cfg" "$shown"; mkdir -p "$settings/faces" "$shown"
+  python3 - "$root/data/glimsy.ini" "$settings" "$1" <<'PY'
 import re, sys
-path, settings = sys.argv[1], sys.argv[2]
-text = open(path, newline='').read()
+shipped, folder, settings = sys.argv[1], sys.argv[2], sys.argv[3]
+raw = open(shipped, 'rb').read()
+h = 14695981039346656037
+for b in raw: h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+open(folder + '/shipped.stamp', 'w').write('[Shipped]\nFingerprint=%016x\n' % h)
+text = raw.decode('latin-1')
 names = re.search(r'^Names=[^\r\n]*', text, re.M).group(0)
 rest = re.sub(r'\[Settings\][^\[]*', '', text, count=1)
 rest = re.sub(r'^(Expr|Blink)=1', r'\1=0', rest, flags=re.M)
-open(path, 'w', newline='').write('[Settings]\r\n' + settings.replace('\n', '\r\n') + '\r\n' + names + '\r\n\r\n' + rest)
+out = '[Settings]\r\n' + settings.replace('\n', '\r\n') + '\r\n' + names + '\r\n\r\n' + rest
+open(folder + '/glimsy.ini', 'wb').write(out.encode('latin-1'))
 PY
+  cp -r "$root/data/." "$shown/"; cp "$settings/glimsy.ini" "$shown/"
 }
+# No settings yet: the first start makes them from the shipped ones.
+unprepared() { rm -rf "$cfg" "$shown"; mkdir -p "$cfg"; }
 face_window() { xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1 || true; }
 wait_for() {
   local what=$1; shift
   for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "timed out waiting for $what" >&2; return 1
 }
+# Started from a folder of no meaning to it: everything it reads or writes is found by the rules.
 start_divo() {
-  (cd "$1" && exec "$exe" 2>>"$out/divo.log") &
+  (cd "$work" && XDG_CONFIG_HOME="$cfg" exec "$exe" 2>>"$out/divo.log") &
   divo_pid=$!
   echo "$divo_pid" > "$work/divo.pid"
   wait_for "the face window" bash -c "[ -n \"\$(xdotool search --onlyvisible --name '^Form1\$')\" ]"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/AutoStart.h"
@@ -71,6 +72,18 @@ TEST_F(AutoStartTest, AnEntryThatCantBeWrittenOrReadSaysSo) {
     } catch (const EFOpenError& e) {
         EXPECT_NE(e.Message().find(Entry()), std::string::npos) << e.Message();
     }
+}
+
+// The menu's check of unique access keys runs on the Windows words: the Linux caption keeps
+// their key, and names no Windows.
+TEST_F(AutoStartTest, TheWordsAreLinuxOnesWithTheWindowsAccessKey) {
+    const TAutoStartWords& w = TAutoStart::Words();
+    const auto key = w.Caption.find('&');
+    ASSERT_NE(key, std::string::npos);
+    EXPECT_EQ(w.Caption.find('&', key + 1), std::string::npos);
+    EXPECT_EQ(std::tolower(static_cast<unsigned char>(w.Caption[key + 1])), 'l');
+    for (const std::string& text : {w.Caption, w.NoPlace, w.Entry})
+        EXPECT_EQ(text.find("Windows"), std::string::npos) << text;
 }
 
 }  // namespace

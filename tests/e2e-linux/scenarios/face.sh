@@ -1,23 +1,23 @@
 # The face window on Linux: its shape and pupils to the pixel, its menus, saving at the end.
 
 e2e_linux_the_face_is_shaped_and_looks_where_the_rule_says() {
-  folder "$work/run" $'Guy=4\nX=300\nY=200'
-  start_divo "$work/run"
+  prepare $'Guy=4\nX=300\nY=200'
+  start_divo
   local i=0 x y w h bad
   for at in "40 40" "900 700" "330 600" "700 230"; do
     i=$((i + 1))
     read -r cx cy <<< "$at"
     point_at "$cx" "$cy"
     shot "look-$i"
-    read -r x y w h < <("$render" "$work/run" "$cx" "$cy" "$work/face.ppm" "$work/face.pbm")
+    read -r x y w h < <("$render" "$shown" "$cx" "$cy" "$work/face.ppm" "$work/face.pbm")
     bad=$(compare_face "$out/look-$i.png" "$work/face.ppm" "$work/face.pbm" "$x" "$y" "$w" "$h")
     [ "$bad" -eq 0 ] || { echo "   $bad pixels differ from the drawing with the cursor at $at"; return 1; }
   done
 }
 
 e2e_linux_the_face_and_tray_menus_open() {
-  folder "$work/run" $'Guy=0\nX=200\nY=150'
-  start_divo "$work/run"
+  prepare $'Guy=0\nX=200\nY=150'
+  start_divo
   point_at 600 600; shot menu-before
   xdotool mousemove 248 200 click 3; sleep 0.8; shot menu-face
   [ "$(compare -metric AE -crop 200x150+250+200 "$out/menu-before.png" "$out/menu-face.png" null: 2>&1)" != 0 ] || {
@@ -30,9 +30,9 @@ e2e_linux_the_face_and_tray_menus_open() {
 }
 
 e2e_linux_exit_saves_the_place_and_keeps_every_other_byte() {
-  folder "$work/run" $'Guy=0\nX=200\nY=150'
-  cp "$work/run/glimsy.ini" "$work/before.ini"
-  start_divo "$work/run"
+  prepare $'Guy=0\nX=200\nY=150'
+  cp "$settings/glimsy.ini" "$work/before.ini"
+  start_divo
   # Dragged by hand: 60 to the right, 40 down.
   xdotool mousemove 248 200; sleep 0.2
   xdotool mousedown 1; sleep 0.1
@@ -41,27 +41,27 @@ e2e_linux_exit_saves_the_place_and_keeps_every_other_byte() {
   xdotool mousemove 308 240 click 3; sleep 0.8
   xdotool key x
   wait_exit || { echo "   still running after Exit"; return 1; }
-  [ "$(ini_value "$work/run/glimsy.ini" X) $(ini_value "$work/run/glimsy.ini" Y)" = "260 190" ] || {
-    echo "   saved at $(ini_value "$work/run/glimsy.ini" X),$(ini_value "$work/run/glimsy.ini" Y)"; return 1; }
+  [ "$(ini_value "$settings/glimsy.ini" X) $(ini_value "$settings/glimsy.ini" Y)" = "260 190" ] || {
+    echo "   saved at $(ini_value "$settings/glimsy.ini" X),$(ini_value "$settings/glimsy.ini" Y)"; return 1; }
   diff <(sed -e 's/^X=.*/X=/' -e 's/^Y=.*/Y=/' "$work/before.ini") \
-       <(sed -e 's/^X=.*/X=/' -e 's/^Y=.*/Y=/' "$work/run/glimsy.ini") >/dev/null
+       <(sed -e 's/^X=.*/X=/' -e 's/^Y=.*/Y=/' "$settings/glimsy.ini") >/dev/null
 }
 
 e2e_linux_sigterm_saves_silently() {
-  folder "$work/run" $'Guy=2\nX=200\nY=150'
-  start_divo "$work/run"
+  prepare $'Guy=2\nX=200\nY=150'
+  start_divo
   xdotool mousemove 230 200; sleep 0.2
   xdotool mousedown 1; sleep 0.1
   for _ in 1 2; do xdotool mousemove_relative -- 10 10; sleep 0.1; done
   xdotool mouseup 1; sleep 0.4
   kill -TERM "$divo_pid"
   wait_exit || { echo "   still running after SIGTERM"; return 1; }
-  [ "$(ini_value "$work/run/glimsy.ini" X) $(ini_value "$work/run/glimsy.ini" Y)" = "220 170" ]
+  [ "$(ini_value "$settings/glimsy.ini" X) $(ini_value "$settings/glimsy.ini" Y)" = "220 170" ]
 }
 
 e2e_linux_move_mode_follows_the_cursor_and_escape_puts_it_back() {
-  folder "$work/run" $'Guy=0\nX=200\nY=150'
-  start_divo "$work/run"
+  prepare $'Guy=0\nX=200\nY=150'
+  start_divo
   xdotool mousemove 248 200 click 3; sleep 0.8
   xdotool key m; sleep 0.3
   xdotool mousemove_relative -- 200 150; sleep 0.6
@@ -77,8 +77,8 @@ e2e_linux_move_mode_follows_the_cursor_and_escape_puts_it_back() {
 }
 
 e2e_linux_clicks_go_through_the_face_once_asked() {
-  folder "$work/run" $'Guy=0\nX=200\nY=150'
-  start_divo "$work/run"
+  prepare $'Guy=0\nX=200\nY=150'
+  start_divo
   local pid; pid=$(cat "$work/divo.pid")
   ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
   point_at 600 600
@@ -99,8 +99,8 @@ e2e_linux_clicks_go_through_the_face_once_asked() {
 }
 
 e2e_linux_about_opens_in_both_languages_and_closes_with_escape() {
-  folder "$work/run" $'Guy=0\nX=200\nY=150'
-  start_divo "$work/run"
+  prepare $'Guy=0\nX=200\nY=150'
+  start_divo
   xdotool mousemove 248 200 click 3; sleep 0.8
   xdotool key a
   wait_for "the About dialog" bash -c "[ -n \"\$(xdotool search --onlyvisible --name '^About Blinkwood Divo\$')\" ]"
@@ -117,27 +117,27 @@ e2e_linux_about_opens_in_both_languages_and_closes_with_escape() {
 }
 
 e2e_linux_a_face_chosen_from_the_menu_replaces_the_face() {
-  folder "$work/run" $'Guy=0\nX=200\nY=150'
-  start_divo "$work/run"
+  prepare $'Guy=0\nX=200\nY=150'
+  start_divo
   xdotool mousemove 248 200 click 3; sleep 0.8
   xdotool key s; sleep 0.6; xdotool key Down Return; sleep 1
   local w h
   read -r w h < <(xwininfo -id "$(face_window)" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-  [ "$w $h" = "$(identify -format '%w %h' "$work/run/faces/1.bmp")" ] || { echo "   the face window is $w x $h"; return 1; }
+  [ "$w $h" = "$(identify -format '%w %h' "$root/data/faces/1.bmp")" ] || { echo "   the face window is $w x $h"; return 1; }
   shot chosen
   xdotool mousemove 600 600 mousemove 220 200 click 3; sleep 0.8; xdotool key x
   wait_exit || { echo "   still running after Exit"; return 1; }
-  [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 1 ]
+  [ "$(ini_value "$settings/glimsy.ini" Guy)" = 1 ]
 }
 
 e2e_linux_at_192_dpi_the_face_is_twice_its_picture_pixel_for_pixel() {
   trap 'echo "Xft.dpi: 96" | xrdb -merge' EXIT
   echo "Xft.dpi: 192" | xrdb -merge
-  folder "$work/run" $'Guy=4\nX=300\nY=200'
-  start_divo "$work/run"
+  prepare $'Guy=4\nX=300\nY=200'
+  start_divo
   point_at 800 650; shot twice
-  read -r x y w h < <("$render" "$work/run" 800 650 "$work/face.ppm" "$work/face.pbm" 192)
-  [ "$w $h" = "$(identify -format '%[fx:2*w] %[fx:2*h]' "$work/run/faces/4.bmp")" ] || { echo "   drawn $w x $h"; return 1; }
+  read -r x y w h < <("$render" "$shown" 800 650 "$work/face.ppm" "$work/face.pbm" 192)
+  [ "$w $h" = "$(identify -format '%[fx:2*w] %[fx:2*h]' "$root/data/faces/4.bmp")" ] || { echo "   drawn $w x $h"; return 1; }
   local bad; bad=$(compare_face "$out/twice.png" "$work/face.ppm" "$work/face.pbm" "$x" "$y" "$w" "$h")
   [ "$bad" -eq 0 ] || { echo "   $bad pixels differ from the drawing at 192 dpi"; return 1; }
 }

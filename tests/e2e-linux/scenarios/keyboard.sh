@@ -1,8 +1,8 @@
 # The face and the keyboard: a click never takes it, and what takes it for a while gives it back.
 
 e2e_linux_the_face_leaves_the_keyboard_where_it_was() {
-  folder "$work/run" $'Guy=0\nX=200\nY=150'
-  start_divo "$work/run"
+  prepare $'Guy=0\nX=200\nY=150'
+  start_divo
   xev -geometry 300x200+600+300 >/dev/null 2>&1 &
   local typing=$! user active
   wait_for "the user's window" bash -c "[ -n \"\$(xdotool search --onlyvisible --name '^Event Tester\$')\" ]"

@@ -1,8 +1,8 @@
 # What the face does by itself: expressions and blinks; the hint while the mouse rests on it.
 
 e2e_linux_a_shipped_face_changes_its_look_at_rest() {
-  rm -rf "$work/run"; mkdir -p "$work/run"; cp -r "$root/data/." "$work/run/"
-  start_divo "$work/run"
+  unprepared
+  start_divo
   point_at 600 600
   shot look-0
   local i changed=0
@@ -14,8 +14,8 @@ e2e_linux_a_shipped_face_changes_its_look_at_rest() {
 }
 
 e2e_linux_resting_on_the_face_shows_the_hint() {
-  folder "$work/run" $'Guy=0\nX=200\nY=150'
-  start_divo "$work/run"
+  prepare $'Guy=0\nX=200\nY=150'
+  start_divo
   local pid; pid=$(cat "$work/divo.pid")
   ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
   point_at 600 600
