@@ -2,21 +2,14 @@
 
 other="$root/build/linux/tests/otherwindow"
 
-# Settings where the program keeps them, in a scratch folder of the scenario's own (each
-# scenario runs in a subshell of its own, so the variable goes no further).
-config_folder() {
-  export XDG_CONFIG_HOME="$work/xdg"
-  dir="$XDG_CONFIG_HOME/blinkwood-divo"
-  folder "$dir" "$1"
-}
 face_shown() { [ -n "$(face_window)" ]; }
 face_gone() { [ -z "$(face_window)" ]; }
 # Within a second, or not at all.
 within_a_second() { for _ in $(seq 10); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 e2e_linux_a_full_screen_program_sends_the_face_aside_until_it_closes() {
-  local dir; config_folder $'Guy=0\nX=200\nY=150'
-  start_divo "$dir"
+  prepare $'Guy=0\nX=200\nY=150'
+  start_divo
   point_at 600 600; shot aside-before
   local place; place=$(xdotool getwindowgeometry "$(face_window)" | tail -n +2)
   "$other" fullscreen > "$work/other.id" &
@@ -35,14 +28,14 @@ e2e_linux_a_full_screen_program_sends_the_face_aside_until_it_closes() {
 # It stays mapped; openbox stacks the focused full-screen window above every other, so what the
 # screenshot shows is that window.
 e2e_linux_told_to_stay_the_face_does_not_step_aside() {
-  local dir; config_folder $'Guy=0\nX=200\nY=150\nStayOver=1'
-  start_divo "$dir"
+  prepare $'Guy=0\nX=200\nY=150\nStayOver=1'
+  start_divo
   "$other" fullscreen > "$work/other.id" &
   local film=$!
   wait_for "the full-screen window" test -s "$work/other.id"
   sleep 1.2; shot stay-film
-  local shown=1
-  face_shown || shown=0
+  local stayed=1
+  face_shown || stayed=0
   kill "$film"; wait "$film" 2>/dev/null || true
-  [ "$shown" = 1 ] || { echo "   the face stepped aside though told to stay"; return 1; }
+  [ "$stayed" = 1 ] || { echo "   the face stepped aside though told to stay"; return 1; }
 }
