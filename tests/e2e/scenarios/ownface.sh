@@ -157,7 +157,12 @@ own_face_scenario() {
     check_own_face "own-$kind-again" "$number" "$mouth" $p
   fi
   remove_own_face "own-$kind"
-  ls "$work/run/faces" > "$work/after.faces"
+  # On a loaded machine the removal may still be under way a second after the answer.
+  for _ in $(seq 50); do
+    ls "$work/run/faces" > "$work/after.faces"
+    cmp -s "$work/before.faces" "$work/after.faces" && break
+    sleep 0.2
+  done
   diff "$work/before.faces" "$work/after.faces" || { echo "faces/ differs"; return 1; }
   cmp <(without_place "$work/before.ini") <(without_place "$work/run/glimsy.ini") || { echo "glimsy.ini differs"; return 1; }
   [ "$(ini_value "$work/run/glimsy.ini" Guy)" = 0 ] || { echo "Guy is not 0 after the removal"; return 1; }
