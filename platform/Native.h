@@ -38,6 +38,9 @@ void SetHintsActive(TNativeWindow* w, bool active);
 // ClickThrough the mouse goes to whatever lies beneath.
 void SetFormLayering(TNativeWindow* w);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
+// Draws the rectangle of the form's surface on screen now, without waiting for a paint; false
+// when the backend cannot, and the rectangle is then for the next paint.
+bool PaintFormRectNow(TNativeWindow* w, const TRect& r);
 
 // The system's own controls: a push button, a radio button, a check box or a text box.
 TNativeControl* CreateControl(TWinControl& control, TNativeWindow* parent);
