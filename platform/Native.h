@@ -57,6 +57,8 @@ void CenterFormWindow(TNativeWindow* w);
 
 TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs);
 void StopTimer(TNativeTimer* t);
+// The running timer's countdown again from now, at the interval given.
+void RestartTimer(TNativeTimer* t, std::uint32_t intervalMs);
 // Milliseconds since some fixed moment, never going back.
 std::uint64_t MonotonicNow();
 
