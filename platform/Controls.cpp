@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
@@ -28,23 +29,24 @@ void TControl::SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::in
     FWidth = w;
     FHeight = h;
     if (r == FBounds) return;
-    // A short move (a pupil's) repaints old and new place as one rectangle: one call to the system.
-    if (FParent && FVisible && IsGraphic() && !r.Intersect(FBounds).IsEmpty()) {
-        FParent->InvalidateRect(r.Union(FBounds));
-        FBounds = r;
-    } else {
-        Invalidate();
-        FBounds = r;
-        Invalidate();
+    // Invalidated once the control is in its new place: a form that paints at once draws it there.
+    const TRect old = std::exchange(FBounds, r);
+    if (FParent && FVisible && IsGraphic()) {
+        // A short move (a pupil's) repaints old and new place as one rectangle: one call to the system.
+        if (!r.Intersect(old).IsEmpty()) {
+            FParent->InvalidateRect(r.Union(old));
+        } else {
+            FParent->InvalidateRect(old);
+            FParent->InvalidateRect(r);
+        }
     }
     BoundsChanged();
 }
 
 void TControl::SetVisible(bool v) {
     if (v == FVisible) return;
-    if (!v) Invalidate();
     FVisible = v;
-    if (v) Invalidate();
+    if (FParent && IsGraphic()) FParent->InvalidateRect(FBounds);
     VisibleChanged();
 }
 

@@ -201,6 +201,7 @@ void TForm::InvalidateRect(const TRect& r) {
                        SaturateInt32(r.Bottom * k)};
     const TRect a = scaled.Intersect(FSurface.Bounds());
     if (a.IsEmpty() || !FWindow) return;
+    if (FPaintAtOnce && native::PaintFormRectNow(FWindow.get(), a)) return;
     native::InvalidateFormRect(FWindow.get(), a);
 }
 

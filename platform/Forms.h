@@ -127,6 +127,18 @@ public:
     const TSurface& Surface() const { return FSurface; }
     void InvalidateRect(const TRect& r);
     void PaintRect(const TRect& r);
+    // While one lives, what the controls invalidate is drawn on screen at once where the backend
+    // can, without the system's paint round trip: for changes made many times a second.
+    class TPaintAtOnce {
+    public:
+        explicit TPaintAtOnce(TForm& Form) : FForm(Form) { ++FForm.FPaintAtOnce; }
+        ~TPaintAtOnce() { --FForm.FPaintAtOnce; }
+        TPaintAtOnce(const TPaintAtOnce&) = delete;
+        TPaintAtOnce& operator=(const TPaintAtOnce&) = delete;
+
+    private:
+        TForm& FForm;
+    };
     const std::vector<TControl*>& Controls() const { return FControls; }
 
     // What the backend reports from the mouse, in form coordinates (while the mouse is captured,
@@ -171,6 +183,7 @@ private:
     std::uint8_t FAlphaBlend = 255;
     bool FClickThrough = false;
     TSurface FPicture;  // the controls at 1x, for a larger scale
+    int FPaintAtOnce = 0;
     void InvalidateWindow();
     std::unique_ptr<TNativeWindow, TNativeWindowDeleter> FWindow;
 };

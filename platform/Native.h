@@ -38,6 +38,9 @@ void SetHintsActive(TNativeWindow* w, bool active);
 // ClickThrough the mouse goes to whatever lies beneath.
 void SetFormLayering(TNativeWindow* w);
 void InvalidateFormRect(TNativeWindow* w, const TRect& r);
+// Draws the rectangle of the form's surface on screen now, without waiting for a paint; false
+// when the backend cannot, and the rectangle is then for the next paint.
+bool PaintFormRectNow(TNativeWindow* w, const TRect& r);
 
 // The system's own controls: a push button, a radio button, a check box or a text box.
 TNativeControl* CreateControl(TWinControl& control, TNativeWindow* parent);
@@ -54,6 +57,8 @@ void CenterFormWindow(TNativeWindow* w);
 
 TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs);
 void StopTimer(TNativeTimer* t);
+// The running timer's countdown again from now, at the interval given.
+void RestartTimer(TNativeTimer* t, std::uint32_t intervalMs);
 // Milliseconds since some fixed moment, never going back.
 std::uint64_t MonotonicNow();
 

@@ -20,9 +20,19 @@ void TTimer::SetInterval(std::uint32_t ms) {
     Update();
 }
 
+void TTimer::Start(std::uint32_t ms) {
+    FInterval = ms;
+    FEnabled = true;
+    Update();
+}
+
 void TTimer::Update() {
-    FNative.reset();
-    if (FEnabled && FInterval > 0 && FOnTimer) FNative.reset(native::StartTimer(*this, FInterval));
+    if (!FEnabled || FInterval == 0 || !FOnTimer)
+        FNative.reset();
+    else if (FNative)
+        native::RestartTimer(FNative.get(), FInterval);
+    else
+        FNative.reset(native::StartTimer(*this, FInterval));
 }
 
 void TTimer::Fire() {
@@ -47,9 +57,7 @@ void TDeadline::Arm(std::uint64_t AtMs) {
     const std::uint64_t now = MonotonicNow();
     // A system timer's interval is 32 bits: a moment beyond it is reached in steps.
     const std::uint64_t wait = std::clamp<std::uint64_t>(AtMs > now ? AtMs - now : 1, 1, 0x7FFFFFFF);
-    FTimer->SetEnabled(false);
-    FTimer->SetInterval(static_cast<std::uint32_t>(wait));
-    FTimer->SetEnabled(true);
+    FTimer->Start(static_cast<std::uint32_t>(wait));
 }
 
 void TDeadline::Disarm() {
@@ -64,6 +72,14 @@ void TDeadline::Expired() {
         Arm(FDue);
         return;
     }
-    Disarm();
+    FArmed = false;
+    // A handler that arms it again sets the system's timer anew in place; otherwise it stops,
+    // even when the handler fails.
+    struct TStopUnlessArmed {
+        TDeadline& Deadline;
+        ~TStopUnlessArmed() {
+            if (!Deadline.FArmed) Deadline.FTimer->SetEnabled(false);
+        }
+    } stop{*this};
     if (OnTimer) OnTimer(this);
 }

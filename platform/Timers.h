@@ -17,6 +17,8 @@ public:
     void SetEnabled(bool v);
     std::uint32_t Interval() const { return FInterval; }
     void SetInterval(std::uint32_t ms);
+    // Enabled, at that interval, its countdown from now whatever it was.
+    void Start(std::uint32_t ms);
     const TNotifyEvent& OnTimer() const { return FOnTimer; }
     void SetOnTimer(TNotifyEvent e);
     void Fire();

@@ -17,7 +17,8 @@ void TForm1::CursorMoved(TPoint Cursor) {
 
 void TForm1::LookAt(TPoint Cursor) {
     const TPupilPlacement p = PlacePupilsAtScale(Cursor.x, Cursor.y, Left(), Top(), PixelScale(), FaceGeometry);
-    // Each pupil in one step: the old and the new place repaint together.
+    // Each pupil in one step: the old and the new place repaint together, on screen at once.
+    const TForm::TPaintAtOnce atOnce(*this);
     Pupil1->SetBounds(p.Left1, p.Top1, Pupil1->Width(), Pupil1->Height());
     Pupil2->SetBounds(p.Left2, p.Top2, Pupil2->Width(), Pupil2->Height());
 }

@@ -52,6 +52,8 @@ void RestoreForeground(THandle previous) {
     if (previous) Record(previous == UsersWindow ? "Foreground to the user's window" : "Foreground to another window");
 }
 
+bool PaintFormRectNow(TNativeWindow*, const TRect&) { return false; }
+
 void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
     // Merge with what overlaps, as the system's update region would.
     TRect merged = r;

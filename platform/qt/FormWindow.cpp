@@ -259,4 +259,6 @@ void RestoreForeground(THandle previous) {
 
 void InvalidateFormRect(TNativeWindow* w, const TRect& r) { w->widget->update(r.Left, r.Top, r.Width(), r.Height()); }
 
+bool PaintFormRectNow(TNativeWindow*, const TRect&) { return false; }
+
 }  // namespace native

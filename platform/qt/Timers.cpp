@@ -39,6 +39,10 @@ TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs) {
 
 void StopTimer(TNativeTimer* t) { delete t; }
 
+void RestartTimer(TNativeTimer* t, std::uint32_t intervalMs) {
+    t->qtimer.start(static_cast<int>(std::min<std::uint32_t>(intervalMs, 0x7FFFFFFF)));
+}
+
 std::uint64_t MonotonicNow() {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());

@@ -39,6 +39,7 @@ struct TNativeWindow {
     TWindowHandle tooltip;         // destroyed before the window that owns it
     std::string hint;              // the text under the cursor, kept alive for the tooltip to read
     bool sessionNotified = false;  // registered for the session's lock and unlock
+    HDC ownDC = nullptr;           // the window's own (CS_OWNDC), for drawing outside a paint
 };
 
 struct TNativeTimer {

@@ -169,21 +169,24 @@ void PaintWithLabels(TForm& form, HDC target, const TRect& r) {
     ::BitBlt(target, r.Left, r.Top, r.Width(), r.Height(), dc.Get(), r.Left, r.Top, SRCCOPY);
 }
 
+// The rows of the rectangle as a top-down DIB of their own: Surface pixels are BGRA in memory.
+void DrawSurface(const TForm& form, HDC target, const TRect& r) {
+    const TSurface& surface = form.Surface();
+    const BITMAPINFO bi = TopDown(surface.Width(), r.Height());
+    ::SetDIBitsToDevice(target, r.Left, r.Top, static_cast<DWORD>(r.Width()), static_cast<DWORD>(r.Height()), r.Left, 0,
+                        0, static_cast<UINT>(r.Height()), surface.Row(r.Top), &bi, DIB_RGB_COLORS);
+}
+
 void Paint(TForm& form, HWND wnd) {
     const TPaintScope paint(wnd);
     const RECT& rc = paint.Rect();
-    const TSurface& surface = form.Surface();
-    const TRect r = TRect{rc.left, rc.top, rc.right, rc.bottom}.Intersect(surface.Bounds());
+    const TRect r = TRect{rc.left, rc.top, rc.right, rc.bottom}.Intersect(form.Surface().Bounds());
     if (r.IsEmpty()) return;
     form.PaintRect(r);
-    if (HasLabels(form, r)) {
+    if (HasLabels(form, r))
         PaintWithLabels(form, paint.DC(), r);
-        return;
-    }
-    // The rows of the rectangle as a top-down DIB of their own: Surface pixels are BGRA in memory.
-    const BITMAPINFO bi = TopDown(surface.Width(), r.Height());
-    ::SetDIBitsToDevice(paint.DC(), r.Left, r.Top, static_cast<DWORD>(r.Width()), static_cast<DWORD>(r.Height()),
-                        r.Left, 0, 0, static_cast<UINT>(r.Height()), surface.Row(r.Top), &bi, DIB_RGB_COLORS);
+    else
+        DrawSurface(form, paint.DC(), r);
 }
 
 void MouseMove(TNativeWindow& w, const TMessage& m) {
@@ -195,7 +198,9 @@ void MouseMove(TNativeWindow& w, const TMessage& m) {
 namespace native {
 
 TNativeWindow* CreateFormWindow(TForm& form) {
-    win32::RegisterWindowClass(form.WindowClassName.c_str(), FormProc, CS_DBLCLKS, win32::LargeIcon(),
+    // A device context of the window's own, kept, draws outside a paint without asking the system
+    // for the update and visible regions each time (under Wine, server round trips at each move).
+    win32::RegisterWindowClass(form.WindowClassName.c_str(), FormProc, CS_DBLCLKS | CS_OWNDC, win32::LargeIcon(),
                                reinterpret_cast<HICON>(ApplicationIcon()));
     const HWND owner = OwnerOf(form);
     auto w = std::make_unique<TNativeWindow>();
@@ -210,6 +215,7 @@ TNativeWindow* CreateFormWindow(TForm& form) {
     if (!w->window) win32::ThrowLastError("Can't create the window \"" + form.Caption + "\"");
     win32::CreateHintWindow(*w);
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
+    if (::GetClassLongA(Wnd(*w), GCL_STYLE) & CS_OWNDC) w->ownDC = ::GetDC(Wnd(*w));
     // Without it, a locked session shows only as a cursor that can't be read.
     if (form.OnSessionLock) w->sessionNotified = ::WTSRegisterSessionNotification(Wnd(*w), NOTIFY_FOR_THIS_SESSION);
     if (ExStyle(form) & WS_EX_LAYERED) SetFormLayering(w.get());
@@ -286,6 +292,15 @@ void RestoreForeground(THandle previous) { win32::ReturnKeyboard(reinterpret_cas
 void InvalidateFormRect(TNativeWindow* w, const TRect& r) {
     const RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     ::InvalidateRect(Wnd(*w), &rc, FALSE);
+}
+
+// The surface is whole at every moment: one blit of it is as free of flicker as a paint.
+bool PaintFormRectNow(TNativeWindow* w, const TRect& r) {
+    TForm& form = *w->form;
+    if (!w->ownDC || !::IsWindowVisible(Wnd(*w)) || HasLabels(form, r)) return false;
+    form.PaintRect(r);
+    DrawSurface(form, w->ownDC, r);
+    return true;
 }
 
 }  // namespace native

@@ -80,6 +80,11 @@ TNativeTimer* StartTimer(TTimer& timer, std::uint32_t intervalMs) {
     return t.release();
 }
 
+// The same id again: the system replaces the timer, one call instead of a kill and a start.
+void RestartTimer(TNativeTimer* t, std::uint32_t intervalMs) {
+    if (!StartSystemTimer(TimerWindow(), t->id, intervalMs)) win32::ThrowLastError("Can't start a timer");
+}
+
 void StopTimer(TNativeTimer* t) {
     if (!t) return;
     TTimerWindow& s = State();

@@ -123,6 +123,21 @@ TEST_F(FormTest, InvalidatesOnlyWhatChanged) {
     EXPECT_EQ(form->Surface().Pixel(48, 27), Blue);
 }
 
+TEST_F(FormTest, WhatMovesWhilePaintingAtOnceIsOnScreenWithNothingLeftForAPaint) {
+    ShowAndPaint();
+    {
+        const TForm::TPaintAtOnce atOnce(*form);
+        pupil->SetBounds(43, 22, 10, 10);
+    }
+    EXPECT_EQ(UpdateBox(), TRect{});
+    const HDC dc = ::GetDC(wnd);
+    EXPECT_EQ(::GetPixel(dc, 41, 25), OnScreen(Back)) << "the old place";
+    EXPECT_EQ(::GetPixel(dc, 48, 27), OnScreen(Blue)) << "the new place";
+    ::ReleaseDC(wnd, dc);
+    pupil->SetBounds(40, 20, 10, 10);
+    EXPECT_EQ(UpdateBox(), R(40, 20, 53, 32)) << "out of the scope, moves wait for the paint again";
+}
+
 TEST_F(FormTest, TakesAShapeAsItsRegionAndKeepsItWhenTheSystemRefusesTheNext) {
     const TWindowShape diamond{false, {{{40, 0}, {80, 30}, {40, 60}, {0, 30}}}};
     ASSERT_TRUE(form->SetShape(diamond));

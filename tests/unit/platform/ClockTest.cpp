@@ -1,6 +1,7 @@
 // The cursor's news and one-shot deadlines, on the headless machine's simulated clock.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/Application.h"
@@ -119,6 +120,25 @@ TEST(Deadline, FiresOnceAtTheMomentItWasLastArmedFor) {
     d->Disarm();
     Headless::AdvanceTime(500);
     EXPECT_EQ(fired, (std::vector<std::uint64_t>{30, 201}));
+}
+
+TEST(Deadline, ArmedAgainByItsHandlerItKeepsTheMomentsAndAFailingHandlerLeavesNoTimerRunning) {
+    Headless::Reset();
+    TComponent owner(nullptr);
+    TDeadline* d = TComponent::Create<TDeadline>(&owner);
+    std::vector<std::uint64_t> fired;
+    d->OnTimer = [&](TObject*) {
+        fired.push_back(Headless::Now());
+        if (fired.size() == 4) throw std::runtime_error("the handler failed");
+        d->Arm(Headless::Now() + 40);
+    };
+    d->Arm(40);
+    EXPECT_THROW(Headless::AdvanceTime(300), std::runtime_error);
+    EXPECT_EQ(fired, (std::vector<std::uint64_t>{40, 80, 120, 160}));
+    EXPECT_FALSE(d->Armed());
+    const std::uint64_t events = Headless::TimerEvents();
+    Headless::AdvanceTime(1000);
+    EXPECT_EQ(Headless::TimerEvents(), events);
 }
 
 }  // namespace
