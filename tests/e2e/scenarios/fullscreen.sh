@@ -60,6 +60,8 @@ e2e_stay_over_full_screen_programs_keeps_the_face_on_top() {
   tray_menu fullscreen-tray-menu
   xdotool mousemove $((tx + 40)) $((ty + 10 + 120)) click 1
   face_becomes 20 shown >/dev/null || { echo "the face did not come back when told to stay"; return 1; }
+  # The menu is our own window, so the face shows as it opens: the saved key tells the click.
+  for _ in $(seq 50); do [ "$(ini_value "$work/run/glimsy.ini" StayOver)" = 1 ] && break; sleep 0.1; done
   [ "$(ini_value "$work/run/glimsy.ini" StayOver)" = 1 ] || { echo "StayOver not saved"; return 1; }
   kill -9 "$fs_pid"; wait "$fs_pid" 2>/dev/null || true
   # Another full-screen window comes and announces itself: the face stays on top of it.
