@@ -104,27 +104,8 @@ std::vector<TRect> MonitorWorkAreas() {
     return areas;
 }
 
-// The screen's own dots per inch, as Xft.dpi or the server reports them: the face's whole
-// factor follows them.
-std::int32_t MonitorDpi(const TRect& r) {
-    qt::EnsureApplication();
-    const QRect want(r.Left, r.Top, r.Width(), r.Height());
-    const QScreen* best = nullptr;
-    long long most = -1;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect o = s->geometry().intersected(want);
-        const long long area = o.isEmpty() ? 0 : (long long)o.width() * o.height();
-        if (area > most) {
-            most = area;
-            best = s;
-        }
-    }
-    if (!best) best = QGuiApplication::primaryScreen();
-    const double dpi = best ? best->logicalDotsPerInch() : 96.0;
-    return dpi > 0 ? static_cast<std::int32_t>(dpi + 0.5) : 96;
-}
-
-TRect MonitorRect(const TRect& r) {
+// The screen showing most of r, else the one under its middle, else the primary one.
+static const QScreen* ScreenShowing(const TRect& r) {
     qt::EnsureApplication();
     const QRect want(r.Left, r.Top, r.Width(), r.Height());
     const QScreen* best = QGuiApplication::screenAt(want.center());
@@ -137,9 +118,21 @@ TRect MonitorRect(const TRect& r) {
             best = s;
         }
     }
-    if (!best) best = QGuiApplication::primaryScreen();
-    if (!best) return DesktopRect();
-    const QRect g = best->geometry();
+    return best ? best : QGuiApplication::primaryScreen();
+}
+
+// The screen's own dots per inch, as Xft.dpi or the server reports them: the face's whole
+// factor follows them.
+std::int32_t MonitorDpi(const TRect& r) {
+    const QScreen* screen = ScreenShowing(r);
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return dpi > 0 ? static_cast<std::int32_t>(dpi + 0.5) : 96;
+}
+
+TRect MonitorRect(const TRect& r) {
+    const QScreen* screen = ScreenShowing(r);
+    if (!screen) return DesktopRect();
+    const QRect g = screen->geometry();
     return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
