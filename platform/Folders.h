@@ -9,7 +9,8 @@ struct TProgramFolders {
     // The user's settings file, added pictures and everything the program writes; empty: the
     // working folder as it is.
     std::string Settings;
-    // What ships: the settings file a first start copies and the faces found by number there.
+    // What ships: the settings file a first start copies and the faces found by number there;
+    // empty where Settings is apart but nothing shipped was found.
     std::string Shipped;
     // Whether Settings is a folder of its own, made and merged with Shipped at the start.
     bool Apart() const { return !Settings.empty() && Settings != Shipped; }

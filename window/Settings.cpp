@@ -12,10 +12,15 @@ void TForm1::StartInSettingsFolder() {
     if (folders.Apart()) {
         ShippedFolder = folders.Shipped;
         try {
-            const TFolderStart start = StartSettingsFolder(folders.Settings, folders.Shipped);
-            std::string notes;
-            for (const std::string& note : start.Notes) notes += (notes.empty() ? "" : "\n") + note;
-            if (!notes.empty()) ShowMessage(notes);
+            // Nothing to start from: the settings file's absence is told, and any save lands here.
+            if (folders.Shipped.empty()) {
+                ForceDirectories(folders.Settings);
+            } else {
+                const TFolderStart start = StartSettingsFolder(folders.Settings, folders.Shipped);
+                std::string notes;
+                for (const std::string& note : start.Notes) notes += (notes.empty() ? "" : "\n") + note;
+                if (!notes.empty()) ShowMessage(notes);
+            }
         } catch (const Exception& e) {
             Application->MessageBox(e.Message(), FatalCaption);
             Application->Terminate();

@@ -58,7 +58,10 @@ void SessionEnds(bool terminate) {
     qt::Guarded([] {
         if (Application && Application->MainForm) Application->MainForm->EndSession(true);
     });
-    if (terminate && Application) Application->Terminate();
+    if (!terminate) return;
+    if (Application) Application->Terminate();
+    // As the system ends a program at log-off: a message box or Open dialog still open ends too.
+    QCoreApplication::exit(0);
 }
 
 int signalPipe[2] = {-1, -1};

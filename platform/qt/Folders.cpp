@@ -23,11 +23,14 @@ TProgramFolders ProgramFolders(const std::string& Program, const std::string& Se
         std::error_code ec;
         return fs::is_regular_file(f, ec);
     });
-    // Without a home there is nowhere to keep settings; without shipped files nothing to start from.
-    if (!config || !shipped) return {};
+    // Without a home there is nowhere to keep settings: the working folder as it is. Without
+    // shipped files there is nothing to start from, but what is written still goes to the home's.
+    if (!config) return {};
+    const std::string settings = fs::path(*config).append(Folders::ProgramName).lexically_normal().string();
+    if (!shipped) return {settings, ""};
     std::error_code ec;
     const fs::path data = fs::weakly_canonical(*shipped, ec);
-    return {fs::path(*config).append(Folders::ProgramName).lexically_normal().string(), ec ? *shipped : data.string()};
+    return {settings, ec ? *shipped : data.string()};
 }
 
 void ForceDirectories(const std::string& Dir) {

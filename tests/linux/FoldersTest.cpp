@@ -19,10 +19,16 @@ TEST(LinuxFolders, SettingsUnderTheConfigHomeAndTheShippedFilesFromTheInstalledS
     EXPECT_TRUE(f.Apart());
 }
 
-TEST(LinuxFolders, WithoutShippedFilesOrAHomeTheWorkingFolderStays) {
+// Nothing is ever written into the folder the program was started from.
+TEST(LinuxFolders, WithoutShippedFilesTheSettingsStayInTheHomeAndWithoutAHomeInTheWorkingFolder) {
     const Headless::TTempFolder folder;
     folder.Write("bin/blinkwood-divo", "");
-    EXPECT_EQ(ProgramFolders(folder.Path() + "/bin/blinkwood-divo", "glimsy.ini").Settings, "");
+    {
+        const TEnv config("XDG_CONFIG_HOME", (folder.Path() + "/cfg").c_str());
+        const TProgramFolders f = ProgramFolders(folder.Path() + "/bin/blinkwood-divo", "glimsy.ini");
+        EXPECT_EQ(f.Settings, folder.Path() + "/cfg/blinkwood-divo");
+        EXPECT_EQ(f.Shipped, "");
+    }
     folder.Write("bin/glimsy.ini", "");
     const TEnv config("XDG_CONFIG_HOME", nullptr);
     const TEnv home("HOME", nullptr);

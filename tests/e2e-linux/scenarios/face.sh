@@ -141,3 +141,41 @@ e2e_linux_at_192_dpi_the_face_is_twice_its_picture_pixel_for_pixel() {
   local bad; bad=$(compare_face "$out/twice.png" "$work/face.ppm" "$work/face.pbm" "$x" "$y" "$w" "$h")
   [ "$bad" -eq 0 ] || { echo "   $bad pixels differ from the drawing at 192 dpi"; return 1; }
 }
+
+# The session's end while the program waits on the user: a message box, or the Open dialog.
+e2e_linux_sigterm_ends_it_while_a_box_or_the_open_dialog_is_up() {
+  local way
+  for way in box dialog; do
+    prepare $'Guy=9\nX=200\nY=150'
+    if [ "$way" = box ]; then
+      # A face of the user's whose picture has gone: the start says so and waits.
+      python3 - "$settings/glimsy.ini" <<'PY'
+import re, sys
+p = sys.argv[1]
+t = open(p, 'rb').read().decode('latin-1')
+t = re.sub(r'^(Names=[^\r\n]*)', r'\1,mine', t, count=1, flags=re.M)
+divo = re.search(r'\[Divo\]\r\n(?:[^\[]*)', t).group(0)
+t += divo.replace('[Divo]', '[mine]', 1).rstrip('\r\n') + '\r\nAdded=1\r\n'
+open(p, 'wb').write(t.encode('latin-1'))
+PY
+      cp "$settings/glimsy.ini" "$work/before.ini"
+      (cd "$work" && XDG_CONFIG_HOME="$cfg" exec "$exe" 2>>"$out/divo.log") &
+      divo_pid=$!; echo "$divo_pid" > "$work/divo.pid"
+      wait_for "the message box" bash -c "[ -n \"\$(xdotool search --onlyvisible --pid $divo_pid 2>/dev/null)\" ]"
+    else
+      sed -i 's/^Guy=9/Guy=0/' "$settings/glimsy.ini"
+      cp "$settings/glimsy.ini" "$work/before.ini"
+      start_divo
+      xdotool mousemove 248 200 click 3; sleep 0.8
+      xdotool key s; sleep 0.6; xdotool key Up Return
+      wait_for "the Open dialog" bash -c "[ -n \"\$(xdotool search --onlyvisible --name '^Add a face from a picture\$')\" ]"
+    fi
+    sleep 0.5; shot "sigterm-$way"
+    kill -TERM "$divo_pid"
+    wait_exit || { echo "   $way: still running after SIGTERM"; return 1; }
+    rm -f "$work/divo.pid"
+    # As after OK: the face that could not be shown is not the one to start with next time.
+    [ "$way" = dialog ] || sed -i 's/^Guy=9/Guy=0/' "$work/before.ini"
+    cmp -s "$work/before.ini" "$settings/glimsy.ini" || { echo "   $way: glimsy.ini changed"; return 1; }
+  done
+}

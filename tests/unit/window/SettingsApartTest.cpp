@@ -96,4 +96,16 @@ TEST_F(SettingsApartTest, AFolderThatCantBeMadeIsReported) {
     EXPECT_NE(MessageBoxes()[0].find("config/blinkwood-divo"), std::string::npos) << MessageBoxes()[0];
 }
 
+// Not installed where the program looks: the one message, and nothing written where it was started.
+TEST_F(SettingsApartTest, NothingShippedIsToldOnceAndTheWorkingFolderIsLeftAlone) {
+    Headless::SetProgramFolders({Config(), ""});
+    const std::filesystem::path started = std::filesystem::current_path();
+    Start();
+    ASSERT_FALSE(MessageBoxes().empty());
+    EXPECT_EQ(MessageBoxes()[0], "Fatal Error|" + CorruptSettings);
+    app->Run();
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(Config()));
+    EXPECT_FALSE(std::filesystem::exists(started / "glimsy.ini"));
+}
+
 }  // namespace
