@@ -5,10 +5,13 @@
 # (VmRSS, and VmHWM its peak) and the time from start to the window mapped. The least programs
 # (bench/least) are built here: a Qt 6 one and a plain Xlib one, both on XInput2 raw motion;
 # divo's own build (build/linux/blinkwood-divo) is measured when it is there.
+# The programs are measured in turn, ROUNDS times (3 unless given), and each figure printed is
+# the median of its rounds: one run's figures move with whatever else the machine does.
 # Usage: bench/cpu_linux.sh [SECONDS]   (each measurement's length, 5 unless given)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-5}
+rounds=${ROUNDS:-3}
 out="$root/build/bench-linux"
 mkdir -p "$out"
 
@@ -88,30 +91,55 @@ measure() {
   kill "$pid" 2>/dev/null || true
   for _ in $(seq 50); do [ -d "/proc/$pid" ] || break; sleep 0.1; done
   running=""
-  printf '%-34s %9s %9s %11s %10s %9s %9s %9s\n' "$name" "$ms" "$rest" "$wake" "$move" "$rate" "$rss" "$hwm"
-  last_start=$ms last_move=$move
+  printf '%s|%s %s %s %s %s %s %s\n' "$name" "$ms" "$rest" "$wake" "$move" "$rate" "$rss" "$hwm" >> "$rows"
 }
 
-measure "least Qt 6, XInput2 raw motion" "$out/least_qt"
-qt_start=$last_start qt_move=$last_move
-measure "least Xlib, XInput2 raw motion" "$out/least_xlib"
-
+rows=$(mktemp)
 divo="$root/build/linux/blinkwood-divo"
+config=$(mktemp -d)
+export XDG_CONFIG_HOME="$config"
+settings="$config/blinkwood-divo/glimsy.ini"
 if [ -x "$divo" ]; then
-  config=$(mktemp -d)
-  export XDG_CONFIG_HOME="$config"
-  measure "divo, a shipped face" "$divo"
-  awk -v s="$last_start" -v qs="$qt_start" -v m="$last_move" -v qm="$qt_move" \
-    'BEGIN {printf "divo / least Qt 6: moving %.2fx, start %.2fx\n", m / qm, s / qs}'
-  # The same settings with no face's expressions or blinks: nothing is due at rest.
-  settings="$config/blinkwood-divo/glimsy.ini"
-  if [ -f "$settings" ]; then
-    sed -i 's/^Expr=.*/Expr=0/; s/^Blink=.*/Blink=0/' "$settings"
-    REST_ONLY=1 measure "divo, a face without Expr or Blink" "$divo"
-  else
-    echo "divo: its first start made no $settings: the face without Expr or Blink left out"
-  fi
-  rm -rf "$config"
+  # Every start as those after the first, with the face where the least programs have theirs:
+  # the same moves pass the same distance from it.
+  read -r pid _ < <("$out/waitmap" "$divo")
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do [ -d "/proc/$pid" ] || break; sleep 0.1; done
+  [ -f "$settings" ] && sed -i 's/^X=.*/X=400\r/; s/^Y=.*/Y=300\r/' "$settings"
 else
   echo "divo: $divo is not built (cmake --preset linux && cmake --build --preset linux): left out"
 fi
+for ((round = 0; round < rounds; round++)); do
+  measure "least Qt 6, XInput2 raw motion" "$out/least_qt"
+  measure "least Xlib, XInput2 raw motion" "$out/least_xlib"
+  [ ! -x "$divo" ] || measure "divo, a shipped face" "$divo"
+done
+# The same settings with no face's expressions or blinks: nothing is due at rest.
+if [ -f "$settings" ]; then
+  sed -i 's/^Expr=.*/Expr=0/; s/^Blink=.*/Blink=0/' "$settings"
+  for ((round = 0; round < rounds; round++)); do REST_ONLY=1 measure "divo, a face without Expr or Blink" "$divo"; done
+elif [ -x "$divo" ]; then
+  echo "divo: its first start made no $settings: the face without Expr or Blink left out"
+fi
+rm -rf "$config"
+# Each program's median of each figure, in the order they were first measured.
+awk -F'|' '
+  function median(list,   n, v, i, j, t) {
+    n = split(list, v, " ")
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+    if (v[1] == "-") return "-"
+    return n % 2 ? v[(n + 1) / 2] : sprintf("%.2f", (v[n / 2] + v[n / 2 + 1]) / 2)
+  }
+  !($1 in seen) { seen[$1] = 1; order[++names] = $1 }
+  { split($2, f, " "); for (k = 1; k <= 7; k++) col[$1, k] = col[$1, k] " " f[k] }
+  END {
+    for (i = 1; i <= names; i++) {
+      p = order[i]; line = sprintf("%-34s", p)
+      for (k = 1; k <= 7; k++) { m[p, k] = median(col[p, k]); line = line sprintf(k == 3 ? " %11s" : (k == 4 ? " %10s" : " %9s"), m[p, k]) }
+      print line
+    }
+    q = "least Qt 6, XInput2 raw motion"; d = "divo, a shipped face"
+    if ((d, 1) in m)
+      printf "divo / least Qt 6 (medians of %d rounds): moving %.2fx, start %.2fx\n", ROUNDS, m[d, 4] / m[q, 4], m[d, 1] / m[q, 1]
+  }' ROUNDS="$rounds" "$rows"
+rm -f "$rows"

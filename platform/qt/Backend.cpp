@@ -230,8 +230,16 @@ TRect DesktopRect() {
     return {all.left(), all.top(), all.left() + all.width(), all.top() + all.height()};
 }
 
+// One round trip to the X server, where QCursor's asks about every screen besides.
 TPoint CursorPos() {
     qt::EnsureApplication();
+    if (xcb_connection_t* c = qt::XConnection()) {
+        xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, qt::XRoot(c)), nullptr);
+        const bool here = r && r->same_screen;
+        const TPoint p = here ? TPoint{r->root_x, r->root_y} : TPoint{};
+        std::free(r);
+        if (here) return p;
+    }
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
 }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QHelpEvent>
+#include <QImage>
 #include <QPainter>
 #include <QString>
 #include <QWidget>
@@ -41,6 +42,7 @@ protected:
 
 private:
     TNativeWindow& FNative;
+    QImage FPart;  // the changed pixels on their way to the window, kept from one paint to the next
 };
 
 struct TNativeWindow {
@@ -87,6 +89,7 @@ TKey PortableKey(int key, Qt::KeyboardModifiers modifiers);
 
 // Draws the form's labels over the part of its window being painted.
 void DrawLabels(TForm& form, QPainter& painter, const TRect& area);
+bool HasLabelsIn(const TForm& form, const TRect& area);
 
 // Shows the form's hint at the help event's point, or none; true when the event was taken.
 bool HintEvent(TNativeWindow& w, QHelpEvent& e);

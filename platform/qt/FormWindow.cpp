@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -109,13 +110,16 @@ void TFormWidget::paintEvent(QPaintEvent* e) {
             if (r.IsEmpty()) continue;
             form.PaintRect(r);
             // The surface's pixels have no alpha: the copy is opaque, as Qt's format must be.
-            QImage part(r.Width(), r.Height(), QImage::Format_RGB32);
+            if (FPart.width() < r.Width() || FPart.height() < r.Height())
+                FPart = QImage(std::max(FPart.width(), r.Width()), std::max(FPart.height(), r.Height()),
+                               QImage::Format_RGB32);
             for (std::int32_t y = 0; y < r.Height(); ++y) {
                 const std::uint32_t* from = surface.Row(r.Top + y) + r.Left;
-                auto* to = reinterpret_cast<std::uint32_t*>(part.scanLine(y));
+                auto* to = reinterpret_cast<std::uint32_t*>(FPart.scanLine(y));
                 for (std::int32_t x = 0; x < r.Width(); ++x) to[x] = from[x] | 0xFF000000u;
             }
-            painter.drawImage(QPoint(r.Left, r.Top), part);
+            painter.drawImage(QPoint(r.Left, r.Top), FPart, QRect(0, 0, r.Width(), r.Height()));
+            if (!qt::HasLabelsIn(form, r)) continue;
             painter.save();
             painter.setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
             qt::DrawLabels(form, painter, r);

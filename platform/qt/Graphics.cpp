@@ -68,6 +68,14 @@ QFont FontOf(const TFont& font) {
     return f;
 }
 
+bool HasLabelsIn(const TForm& form, const TRect& area) {
+    for (const TControl* c : form.Controls()) {
+        const auto* label = dynamic_cast<const TLabel*>(c);
+        if (label && label->Visible() && !label->BoundsRect().Intersect(area).IsEmpty()) return true;
+    }
+    return false;
+}
+
 void DrawLabels(TForm& form, QPainter& painter, const TRect& area) {
     for (const TControl* c : form.Controls()) {
         const auto* label = dynamic_cast<const TLabel*>(c);

@@ -4,8 +4,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
@@ -141,9 +143,16 @@ TRect MonitorRect(const TRect& r) {
 // The window manager's idea of the active window, through Qt's own connection to the X server.
 namespace qt {
 
+// Asked at every move of the cursor: kept for as long as the application that has it.
 xcb_connection_t* XConnection() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    static QPointer<QCoreApplication> askedOf;
+    static xcb_connection_t* connection = nullptr;
+    if (!askedOf || askedOf != qApp) {
+        auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        connection = x11 ? x11->connection() : nullptr;
+        askedOf = qApp;
+    }
+    return connection;
 }
 
 xcb_window_t XRoot(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
@@ -226,8 +235,8 @@ public:
         Install();
         if (!FTimed) {
             FQuiet.setSingleShot(true);
-            FQuiet.setInterval(CoalesceMs);
-            QObject::connect(&FQuiet, &QTimer::timeout, [this] { QuietEnded(); });
+            FQuiet.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&FQuiet, &QTimer::timeout, [this] { Look(); });
             // A move made by another program (a warp) comes as no raw motion: look again when
             // the focus moves.
             QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this] { Requery(); });
@@ -243,7 +252,6 @@ public:
         if (!FSelected) return;
         if (xcb_connection_t* c = qt::XConnection()) Select(c, 0);
         FSelected = false;
-        FAgain = false;
         FQuiet.stop();
     }
 
@@ -285,29 +293,31 @@ private:
         return error == nullptr;
     }
 
-    // A move: the pointer now, and then none until the quiet time is over.
+    // A move: the pointer now when the last look is 20 ms old, else once it is; a timer runs
+    // only for moves that come quicker than that.
     void Moved() {
-        if (FQuiet.isActive()) {
-            FAgain = true;
+        if (FQuiet.isActive()) return;
+        const qint64 since = FSince.isValid() ? FSince.elapsed() : CoalesceMs;
+        if (since < CoalesceMs) {
+            FQuiet.start(static_cast<int>(CoalesceMs - since));
             return;
         }
-        FQuiet.start();
+        Look();
+    }
+
+    void Look() {
+        FSince.start();
         qt::Guarded([this] {
             if (FMoved) FMoved();
         });
     }
 
-    void QuietEnded() {
-        if (!FAgain) return;
-        FAgain = false;
-        Moved();
-    }
-
     std::function<void()> FMoved;
     std::function<void(const xcb_generic_event_t&)> FWindowEvents;
     std::uint8_t FOpcode = 0;
-    bool FSelected = false, FInstalled = false, FTimed = false, FAgain = false;
+    bool FSelected = false, FInstalled = false, FTimed = false;
     QTimer FQuiet;
+    QElapsedTimer FSince;
 };
 
 TRawMotion& RawMotion() {

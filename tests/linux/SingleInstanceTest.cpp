@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -84,6 +85,28 @@ TEST_F(SingleInstanceTest, ASocketLeftByAKilledFirstStartIsTakenOver) {
     first.Answer(window, [&] { ++asked; });
     EXPECT_TRUE(TSingleInstance("Divo Test", "Face").AskFirstToShowMenu());
     EXPECT_TRUE(Answered(asked));
+}
+
+TEST_F(SingleInstanceTest, OnlyTheUserReachesItAndOnlyTheRequestOpensTheMenu) {
+    TSingleInstance first("Divo Test", "Face");
+    int asked = 0;
+    first.Answer(window, [&] { ++asked; });
+    struct stat st {};
+    ASSERT_EQ(::stat(Socket().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const std::string& words : {std::string("hello, is anyone there\n"), std::string(4096, 'x'), std::string()}) {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, Socket().c_str(), sizeof addr.sun_path - 1);
+        ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        (void)::send(s, words.data(), words.size(), MSG_NOSIGNAL);
+        ::close(s);
+    }
+    EXPECT_FALSE(Answered(asked));
+    EXPECT_TRUE(TSingleInstance("Divo Test", "Face").AskFirstToShowMenu());
+    EXPECT_TRUE(Answered(asked));
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace
