@@ -17,11 +17,13 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/Bmp.h"
 #include "platform/Exception.h"
 #include "platform/Forms.h"
 #include "platform/Native.h"
@@ -113,6 +115,65 @@ void EnsureApplication() {
     QFont::insertSubstitutions("Comic Sans MS", {"Comic Neue", "Liberation Sans"});
 }
 
+// Each picture of an icon file is a BMP without its file header, twice its height: its colours,
+// then one bit a pixel for what is transparent. Read by our own BMP reader: Qt's icon reader is a
+// plugin, looked for and loaded at every start. A picture it can't read is left out.
+QIcon IconFromIco(const std::vector<std::uint8_t>& ico) {
+    const auto u16 = [&](std::size_t at) -> std::uint32_t {
+        return at + 2 <= ico.size() ? std::uint32_t(ico[at] | ico[at + 1] << 8) : 0;
+    };
+    const auto u32 = [&](std::size_t at) -> std::uint32_t { return u16(at) | u16(at + 2) << 16; };
+    QIcon icon;
+    if (u16(0) != 0 || u16(2) != 1) return icon;
+    for (std::uint32_t i = 0, count = u16(4); i < count; ++i) {
+        const std::size_t entry = 6 + 16 * std::size_t(i);
+        const std::size_t size = u32(entry + 8), at = u32(entry + 12);
+        if (entry + 16 > ico.size() || at > ico.size() || size > ico.size() - at || size < 40 || u32(at) != 40)
+            continue;
+        const std::int32_t w = std::int32_t(u32(at + 4)), h = std::int32_t(u32(at + 8)) / 2;
+        const std::uint32_t bits = u16(at + 14), used = u32(at + 32);
+        if (w <= 0 || w > 256 || h <= 0 || h > 256 || bits == 0 || bits > 32) continue;
+        const std::size_t palette = 4 * std::size_t(used ? used : (bits <= 8 ? 1u << bits : 0u));
+        const std::size_t stride = (std::size_t(w) * bits + 31) / 32 * 4, maskStride = (std::size_t(w) + 31) / 32 * 4;
+        const std::size_t pixels = 40 + palette, mask = pixels + stride * std::size_t(h);
+        std::vector<std::uint8_t> bmp(14 + size);
+        const auto put32 = [&](std::size_t where, std::uint32_t v) {
+            for (int b = 0; b < 4; ++b) bmp[where + std::size_t(b)] = std::uint8_t(v >> (8 * b));
+        };
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        put32(2, std::uint32_t(bmp.size()));
+        put32(10, std::uint32_t(14 + pixels));
+        std::copy(ico.begin() + std::ptrdiff_t(at), ico.begin() + std::ptrdiff_t(at + size), bmp.begin() + 14);
+        put32(14 + 8, std::uint32_t(h));
+        put32(14 + 20, 0);  // the image size: the colours' alone now
+        TBitmap picture;
+        try {
+            picture = DecodeBmp(bmp.data(), bmp.size(), "the program's icon");
+        } catch (const Exception&) {
+            continue;
+        }
+        // A 32-bit picture says how opaque each pixel is itself; the others have the mask.
+        const bool masked = bits < 32 && mask + maskStride * std::size_t(h) <= size;
+        QImage image(w, h, QImage::Format_ARGB32);
+        for (std::int32_t y = 0; y < h; ++y) {
+            const std::size_t up = std::size_t(h - 1 - y);
+            const std::uint8_t* row = ico.data() + at + mask + maskStride * up;
+            const std::uint8_t* colours = ico.data() + at + pixels + stride * up;
+            auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+            for (std::int32_t x = 0; x < w; ++x) {
+                const std::uint32_t rgb = picture.Pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] & 0xFFFFFFu;
+                if (bits == 32)
+                    to[x] = rgb | std::uint32_t(colours[4 * x + 3]) << 24;
+                else
+                    to[x] = masked && (row[x / 8] >> (7 - x % 8) & 1) ? 0u : rgb | 0xFF000000u;
+            }
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 QWidget* OwnerWidget() {
     if (Application && Application->MainForm && Application->MainForm->HandleAllocated())
         return reinterpret_cast<QWidget*>(Application->MainForm->Handle());
@@ -146,15 +207,13 @@ THandle ApplicationIcon() {
     qt::EnsureApplication();
     TApplicationState& s = State();
     if (!s.icon) {
-        QPixmap picture;
+        QIcon icon;
         try {
-            const std::vector<std::uint8_t> bytes = LoadResourceBytes("divo");
-            picture.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO");
+            icon = qt::IconFromIco(LoadResourceBytes("divo"));
         } catch (const Exception&) {
             // Then the system's own icon for a program.
         }
-        s.icon =
-            std::make_unique<QIcon>(picture.isNull() ? QIcon::fromTheme("application-x-executable") : QIcon(picture));
+        s.icon = std::make_unique<QIcon>(icon.isNull() ? QIcon::fromTheme("application-x-executable") : icon);
     }
     return reinterpret_cast<THandle>(s.icon.get());
 }

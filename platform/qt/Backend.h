@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Keys.h"
@@ -68,6 +70,8 @@ QFont FontOf(const TFont& font);
 
 // The main form's window, which dialogs and menus belong to; nullptr before it has one.
 QWidget* OwnerWidget();
+// The pictures of an icon file (.ico) as one icon; an empty one when none can be read.
+QIcon IconFromIco(const std::vector<std::uint8_t>& ico);
 
 // Reports an error with the application's default report; nothing may escape into Qt's frames.
 void ReportException(const std::exception& e) noexcept;

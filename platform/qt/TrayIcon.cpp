@@ -2,7 +2,9 @@
 
 #include <QIcon>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "platform/Forms.h"
 #include "platform/Native.h"
@@ -10,10 +12,13 @@
 
 // The icon through Qt: the desktop's StatusNotifier host over D-Bus, or else the XEmbed tray.
 // Its presses come through the activated signal and open our own menu; Qt's context menu,
-// which a host would show in its own way without our previews, is never set.
+// which a host would show in its own way without our previews, is never set. Made and shown
+// from the event loop: finding the host takes milliseconds the face's window would wait for.
 struct TNativeTrayIcon {
     TTrayIcon* icon = nullptr;
     std::unique_ptr<QSystemTrayIcon> tray;
+    bool pending = false;  // asked for, on its way
+    QObject alive;         // the pending show's context: it goes with the icon
 };
 
 namespace {
@@ -49,9 +54,6 @@ TNativeTrayIcon* CreateTrayIcon(TTrayIcon& icon, TForm&) {
     qt::EnsureApplication();
     auto t = std::make_unique<TNativeTrayIcon>();
     t->icon = &icon;
-    t->tray = std::make_unique<QSystemTrayIcon>();
-    QObject::connect(t->tray.get(), &QSystemTrayIcon::activated,
-                     [&icon](QSystemTrayIcon::ActivationReason reason) { Activated(icon, reason); });
     return t.release();
 }
 
@@ -59,22 +61,37 @@ void DestroyTrayIcon(TNativeTrayIcon* t) { delete t; }
 
 // With no host yet (a session still starting) Qt keeps the icon and shows it when one comes.
 bool AddTrayIcon(TNativeTrayIcon* t) {
-    QSystemTrayIcon& tray = *t->tray;
-    tray.setIcon(IconOf(*t->icon));
-    tray.setToolTip(qt::Text(t->icon->Hint));
-    const bool had = tray.isVisible();
-    tray.show();
-    return !had && QSystemTrayIcon::isSystemTrayAvailable();
+    const bool had = t->pending || (t->tray && t->tray->isVisible());
+    if (t->tray) {
+        t->tray->setIcon(IconOf(*t->icon));
+        t->tray->setToolTip(qt::Text(t->icon->Hint));
+    }
+    if (had) return false;
+    t->pending = true;
+    QTimer::singleShot(0, &t->alive, [t] {
+        if (!std::exchange(t->pending, false)) return;
+        if (!t->tray) {
+            t->tray = std::make_unique<QSystemTrayIcon>();
+            TTrayIcon& icon = *t->icon;
+            QObject::connect(t->tray.get(), &QSystemTrayIcon::activated,
+                             [&icon](QSystemTrayIcon::ActivationReason reason) { Activated(icon, reason); });
+        }
+        t->tray->setIcon(IconOf(*t->icon));
+        t->tray->setToolTip(qt::Text(t->icon->Hint));
+        t->tray->show();
+    });
+    return true;
 }
 
 bool RemoveTrayIcon(TNativeTrayIcon* t) {
-    const bool had = t->tray->isVisible();
-    t->tray->hide();
+    const bool had = std::exchange(t->pending, false) || (t->tray && t->tray->isVisible());
+    if (t->tray) t->tray->hide();
     return had;
 }
 
 bool ModifyTrayIcon(TNativeTrayIcon* t) {
-    if (!t->tray->isVisible()) return false;
+    if (t->pending) return true;  // shown with the hint it has by then
+    if (!t->tray || !t->tray->isVisible()) return false;
     t->tray->setToolTip(qt::Text(t->icon->Hint));
     return true;
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <string>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "platform/Picture.h"
@@ -68,6 +73,35 @@ TEST(QtPicture, DamagedPngNamesTheFile) {
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(std::string(e.what()).rfind(dir / "cut.png" + ": ", 0), 0u) << e.what();
     }
+}
+
+// The program's own icon, read without Qt's plugin: the same pixels as the plugin reads, every
+// size, the transparent corners clear; a picture cut short is left out.
+TEST(QtPicture, TheProgramsIconReadsAsQtsIconReaderReadsIt) {
+    qt::EnsureApplication();
+    QFile file(DIVO_SOURCE_DIR "/resources/divo.ico");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const std::vector<std::uint8_t> ico(bytes.begin(), bytes.end());
+    const QIcon icon = qt::IconFromIco(ico);
+    QImageReader reader(DIVO_SOURCE_DIR "/resources/divo.ico", "ICO");
+    ASSERT_GT(reader.imageCount(), 0) << "no ICO plugin to compare with";
+    ASSERT_EQ(icon.availableSizes().size(), reader.imageCount());
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage expected = reader.read().convertToFormat(QImage::Format_ARGB32);
+        const QImage ours = icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(ours.size(), expected.size());
+        EXPECT_EQ(ours, expected) << expected.width() << " x " << expected.height();
+        EXPECT_EQ(qAlpha(ours.pixel(0, 0)), 0);
+    }
+    const auto cutAt = [&](std::size_t n) {
+        return qt::IconFromIco(std::vector<std::uint8_t>(ico.begin(), ico.begin() + std::ptrdiff_t(n)));
+    };
+    for (const std::size_t cut : {std::size_t(0), std::size_t(5), std::size_t(22), std::size_t(60)})
+        EXPECT_TRUE(cutAt(cut).isNull()) << cut;
+    // The last picture cut short: the others are still read.
+    EXPECT_EQ(cutAt(ico.size() - 1).availableSizes().size(), reader.imageCount() - 1);
 }
 
 }  // namespace
