@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "platform/Exception.h"
@@ -143,12 +144,24 @@ std::optional<TPoint> TMouse::Poll() {
     if (at && at != FLast) {
         FLast = at;
         FLastMove = MonotonicNow();
-        // A handler may end its own watch, or another's.
-        const auto watches = FWatches;
-        for (const auto& watch : watches) {
-            const std::uint32_t id = watch.first;
-            if (std::any_of(FWatches.begin(), FWatches.end(), [id](const auto& w) { return w.first == id; }))
-                watch.second(*at);
+        // A handler may end its own watch, or another's: each is called by its id, from a copy.
+        // The ids of the few watches there are sit on the stack, so that a move allocates nothing.
+        std::array<std::uint32_t, 4> few{};
+        std::vector<std::uint32_t> many;
+        const std::size_t n = FWatches.size();
+        std::uint32_t* ids = few.data();
+        if (n > few.size()) {
+            many.resize(n);
+            ids = many.data();
+        }
+        for (std::size_t i = 0; i < n; ++i) ids[i] = FWatches[i].first;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t id = ids[i];
+            const auto w =
+                std::find_if(FWatches.begin(), FWatches.end(), [id](const auto& e) { return e.first == id; });
+            if (w == FWatches.end()) continue;
+            const std::function<void(TPoint)> handler = w->second;
+            handler(*at);
         }
     }
     if (FPoll) Pace();

@@ -201,8 +201,47 @@ void TForm::InvalidateRect(const TRect& r) {
                        SaturateInt32(r.Bottom * k)};
     const TRect a = scaled.Intersect(FSurface.Bounds());
     if (a.IsEmpty() || !FWindow) return;
-    if (FPaintAtOnce && native::PaintFormRectNow(FWindow.get(), a)) return;
-    native::InvalidateFormRect(FWindow.get(), a);
+    if (FPaintAtOnce)
+        GatherPaintRect(FGathered, a);
+    else
+        native::InvalidateFormRect(FWindow.get(), a);
+}
+
+void TForm::PaintGathered() noexcept {
+    std::size_t done = 0;
+    try {
+        for (; done < FGathered.size(); ++done)
+            if (!FWindow || !native::PaintFormRectNow(FWindow.get(), FGathered[done])) break;
+    } catch (const std::exception&) {
+        // Not drawn now (no memory for the picture, say): the system's paint draws it later.
+    }
+    if (FWindow)
+        for (std::size_t i = done; i < FGathered.size(); ++i) native::InvalidateFormRect(FWindow.get(), FGathered[i]);
+    FGathered.clear();
+}
+
+namespace {
+std::int64_t Area(const TRect& r) { return r.IsEmpty() ? 0 : std::int64_t(r.Width()) * r.Height(); }
+// Below this many pixels more, one larger rectangle costs less than a second call to the system.
+constexpr std::int64_t JoinSlack = 4096;
+}  // namespace
+
+void GatherPaintRect(std::vector<TRect>& Rects, const TRect& r) {
+    if (r.IsEmpty()) return;
+    TRect joined = r;
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = Rects.begin(); it != Rects.end(); ++it) {
+            const TRect u = joined.Union(*it);
+            if (Area(u) <= Area(joined) + Area(*it) + JoinSlack) {
+                joined = u;
+                Rects.erase(it);
+                again = true;
+                break;
+            }
+        }
+    }
+    Rects.push_back(joined);
 }
 
 void TForm::PaintRect(const TRect& r) {

@@ -24,6 +24,10 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TDpiChangeEvent = std::function<void(TObject* Sender, int Dpi, const TRect& Suggested)>;
 using TSessionLockEvent = std::function<void(TObject* Sender, bool Locked)>;
 
+// Adds a rectangle to repaint to a list of them, joined with one it overlaps or lies near when
+// the join covers few more pixels than the two apart: one call to the system instead of two.
+void GatherPaintRect(std::vector<TRect>& Rects, const TRect& r);
+
 class TForm : public TComponent {
 public:
     explicit TForm(TComponent* AOwner);
@@ -127,12 +131,15 @@ public:
     const TSurface& Surface() const { return FSurface; }
     void InvalidateRect(const TRect& r);
     void PaintRect(const TRect& r);
-    // While one lives, what the controls invalidate is drawn on screen at once where the backend
-    // can, without the system's paint round trip: for changes made many times a second.
+    // While one lives, what the controls invalidate is gathered, and drawn on screen when the
+    // last one ends where the backend can, without the system's paint round trip: for changes
+    // made many times a second. Nearby changes (both pupils) go to the screen as one rectangle.
     class TPaintAtOnce {
     public:
         explicit TPaintAtOnce(TForm& Form) : FForm(Form) { ++FForm.FPaintAtOnce; }
-        ~TPaintAtOnce() { --FForm.FPaintAtOnce; }
+        ~TPaintAtOnce() {
+            if (--FForm.FPaintAtOnce == 0) FForm.PaintGathered();
+        }
         TPaintAtOnce(const TPaintAtOnce&) = delete;
         TPaintAtOnce& operator=(const TPaintAtOnce&) = delete;
 
@@ -184,6 +191,8 @@ private:
     bool FClickThrough = false;
     TSurface FPicture;  // the controls at 1x, for a larger scale
     int FPaintAtOnce = 0;
+    std::vector<TRect> FGathered;  // while painting at once, in window pixels
+    void PaintGathered() noexcept;
     void InvalidateWindow();
     std::unique_ptr<TNativeWindow, TNativeWindowDeleter> FWindow;
 };

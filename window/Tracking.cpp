@@ -17,7 +17,7 @@ void TForm1::CursorMoved(TPoint Cursor) {
 
 void TForm1::LookAt(TPoint Cursor) {
     const TPupilPlacement p = PlacePupilsAtScale(Cursor.x, Cursor.y, Left(), Top(), PixelScale(), FaceGeometry);
-    // Each pupil in one step: the old and the new place repaint together, on screen at once.
+    // Both pupils in one step: their old and new places reach the screen at once, together.
     const TForm::TPaintAtOnce atOnce(*this);
     Pupil1->SetBounds(p.Left1, p.Top1, Pupil1->Width(), Pupil1->Height());
     Pupil2->SetBounds(p.Left2, p.Top2, Pupil2->Width(), Pupil2->Height());
@@ -73,6 +73,8 @@ TWake TForm1::NextFaceStep(std::uint64_t Now) const {
 
 void TForm1::FaceClockDue() {
     const std::uint64_t now = MonotonicNow();
+    // The lids and overlays that change reach the screen together, without a paint round trip.
+    const TForm::TPaintAtOnce atOnce(*this);
     // Each step from its own moment, not from when the system got round to it: a late timer
     // shifts nothing, and what it missed runs now, in order.
     for (TWake step = NextFaceStep(now); step.What != TWakeFor::Nothing && step.At <= now; step = NextFaceStep(now)) {

@@ -168,7 +168,9 @@ void RunMessageLoop(TApplication& app) {
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) win32::ThrowLastError("Can't read the message queue");
-        ::TranslateMessage(&msg);
+        if (win32::DispatchTimer(msg)) continue;
+        // Only keys become characters: the many other messages are spared the call.
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
 }

@@ -59,6 +59,10 @@ struct TNativeControl {
 namespace win32 {
 
 HINSTANCE Instance();
+// A tick of one of the toolkit's timers is run straight from the message loop, without the
+// system's dispatch to a window procedure (50 times a second while the cursor moves); other
+// loops dispatch it to the timers' window, which runs it the same way. False for any other message.
+bool DispatchTimer(const MSG& msg);
 // The system's own text for an error code, without the line break it ends with.
 std::string SystemErrorText(DWORD code);
 // Raises EOSError "<what>: <the system's text for GetLastError()>".

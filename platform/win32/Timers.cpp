@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "platform/Native.h"
@@ -20,7 +20,7 @@ struct TTimerWindow {
     UINT_PTR nextId = 1;
     // A WM_TIMER already queued outlives KillTimer: ids are looked up, never trusted.
     std::map<UINT_PTR, TNativeTimer*> timers;
-    std::set<UINT_PTR> firing;
+    std::vector<UINT_PTR> firing;  // few at once: kept, so that a tick allocates nothing
 };
 
 TTimerWindow& State() {
@@ -32,10 +32,11 @@ void Tick(UINT_PTR id) {
     TTimerWindow& s = State();
     const auto it = s.timers.find(id);
     // A tick whose handler is still busy (its error report open, say) is skipped, not stacked.
-    if (it == s.timers.end() || !s.firing.insert(id).second) return;
+    if (it == s.timers.end() || std::find(s.firing.begin(), s.firing.end(), id) != s.firing.end()) return;
+    s.firing.push_back(id);
     TTimer* timer = it->second->timer;
     win32::Guarded([timer] { timer->Fire(); });
-    s.firing.erase(id);
+    s.firing.erase(std::find(s.firing.begin(), s.firing.end(), id));
 }
 
 LRESULT CALLBACK TimerProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -68,6 +69,17 @@ UINT_PTR StartSystemTimer(HWND wnd, UINT_PTR id, std::uint32_t intervalMs) {
 }
 
 }  // namespace
+
+namespace win32 {
+
+bool DispatchTimer(const MSG& msg) {
+    TTimerWindow& s = State();
+    if (msg.message != WM_TIMER || !s.window || msg.hwnd != s.window.Get()) return false;
+    Tick(msg.wParam);
+    return true;
+}
+
+}  // namespace win32
 
 namespace native {
 

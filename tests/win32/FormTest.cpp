@@ -124,15 +124,28 @@ TEST_F(FormTest, InvalidatesOnlyWhatChanged) {
 }
 
 TEST_F(FormTest, WhatMovesWhilePaintingAtOnceIsOnScreenWithNothingLeftForAPaint) {
+    TShape* other = TComponent::Create<TShape>(form);
+    other->Shape = TShapeType::stEllipse;
+    other->BrushColor = Orange;
+    other->SetBounds(60, 40, 10, 10);
     ShowAndPaint();
     {
         const TForm::TPaintAtOnce atOnce(*form);
         pupil->SetBounds(43, 22, 10, 10);
+        {
+            const TForm::TPaintAtOnce inner(*form);
+            other->SetBounds(64, 44, 10, 10);
+        }
+        const HDC dc = ::GetDC(wnd);
+        EXPECT_EQ(::GetPixel(dc, 41, 25), OnScreen(Blue)) << "nothing drawn before the outer scope ends";
+        ::ReleaseDC(wnd, dc);
     }
     EXPECT_EQ(UpdateBox(), TRect{});
     const HDC dc = ::GetDC(wnd);
     EXPECT_EQ(::GetPixel(dc, 41, 25), OnScreen(Back)) << "the old place";
     EXPECT_EQ(::GetPixel(dc, 48, 27), OnScreen(Blue)) << "the new place";
+    EXPECT_EQ(::GetPixel(dc, 61, 45), OnScreen(Back)) << "the other's old place";
+    EXPECT_EQ(::GetPixel(dc, 69, 49), OnScreen(Orange)) << "the other's new place";
     ::ReleaseDC(wnd, dc);
     pupil->SetBounds(40, 20, 10, 10);
     EXPECT_EQ(UpdateBox(), R(40, 20, 53, 32)) << "out of the scope, moves wait for the paint again";

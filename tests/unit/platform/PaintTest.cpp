@@ -161,4 +161,25 @@ TEST_F(FormPaintTest, HidingUncoversWhatLiesBeneath) {
     EXPECT_EQ(form->Surface().Pixel(11, 11), 0x000000u);
 }
 
+// Both pupils moved in one step go to the screen as one rectangle when that costs few pixels more.
+TEST(GatherPaintRect, JoinsWhatLiesNearAndKeepsWhatLiesFarApart) {
+    const struct {
+        const char* what;
+        std::vector<TRect> add;
+        std::vector<TRect> gathered;
+    } cases[] = {
+        {"nothing", {{5, 5, 5, 9}}, {}},
+        {"one", {{0, 0, 8, 9}}, {{0, 0, 8, 9}}},
+        {"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}},
+        {"two pupils side by side", {{10, 20, 18, 29}, {40, 21, 48, 30}}, {{10, 20, 48, 30}}},
+        {"far apart", {{0, 0, 10, 10}, {500, 500, 510, 510}}, {{0, 0, 10, 10}, {500, 500, 510, 510}}},
+        {"a third joining the first two", {{0, 0, 10, 10}, {1000, 0, 1010, 10}, {10, 0, 1000, 10}}, {{0, 0, 1010, 10}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<TRect> rects;
+        for (const TRect& r : c.add) GatherPaintRect(rects, r);
+        EXPECT_EQ(rects, c.gathered) << c.what;
+    }
+}
+
 }  // namespace

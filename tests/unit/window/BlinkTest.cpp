@@ -132,8 +132,9 @@ TEST_F(BlinkTest, TheLidsPaintOverTheEyesAndNothingElseRepaints) {
         ASSERT_EQ(f.Lid1->Lids(), s.lids);
         EXPECT_EQ(f.Surface().Pixel(32, 30), s.middle);
         EXPECT_EQ(f.Surface().Pixel(32, 28), s.above);
-        // The pupils stay still: only the two lids' boxes may repaint.
-        EXPECT_LE(Headless::PaintedPixels(), 2u * 10 * 8);
+        // The pupils stay still: only the two lids' boxes may repaint, as one rectangle around both.
+        const TRect both = f.Lid1->BoundsRect().Union(f.Lid2->BoundsRect());
+        EXPECT_LE(Headless::PaintedPixels(), std::size_t(both.Width()) * std::size_t(both.Height()));
     }
     // Closed, the lid covers the pupil below the lash line too.
     EXPECT_EQ(f.Surface().Pixel(32, 32), 0xC08050u);
