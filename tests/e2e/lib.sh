@@ -118,6 +118,23 @@ until_changed() {
   return 1
 }
 
+# From the face's menu through the Open dialog with the picture $1 to the New face window, which
+# it prints; $2 names the menu's screenshot.
+open_new_face() {
+  local pic=$1 name=$2
+  menu_keys "$name-menu"
+  until_changed "200x80+$((menu_x + 150))+$((menu_y))" xdotool key s
+  xdotool key a
+  local open ox oy ow oh
+  open=$(window_named "Add a face from a picture")
+  sleep 1
+  read -r ox oy ow oh < <(geometry "$open")
+  xdotool mousemove $((ox + ow / 2)) $((oy + oh - 52)) click 1; sleep 0.3
+  xdotool type --delay 20 "Z:${pic//\//\\}"
+  xdotool key Return
+  window_named "New face"
+}
+
 # For the tools that show the program off: a virtual display of their own, a scratch folder
 # $work with a fresh prefix in it, all gone when the script exits.
 private_session() {

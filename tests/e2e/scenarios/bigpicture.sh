@@ -37,18 +37,8 @@ e2e_bigpicture_a_16_bit_8192_png_opens_within_its_memory() {
   big_16_bit_png "$pic"
   desktop_colour
   start_divo "$work/run"
-  menu_keys bigpicture-menu
-  until_changed "200x80+$((menu_x + 150))+$((menu_y))" xdotool key s
-  xdotool key a
-  local open; open=$(window_named "Add a face from a picture")
-  sleep 1
-  local ox oy ow oh
-  read -r ox oy ow oh < <(geometry "$open")
-  xdotool mousemove $((ox + ow / 2)) $((oy + oh - 52)) click 1; sleep 0.3
-  xdotool type --delay 20 "Z:${pic//\//\\}"
-  xdotool key Return
   local box nx ny nw nh
-  box=$(window_named "New face")
+  box=$(open_new_face "$pic" bigpicture)
   sleep 1
   read -r nx ny nw nh < <(geometry "$box")
   shot bigpicture-newface

@@ -33,17 +33,7 @@ PY
 # first: the region cut away, then brought back.
 add_cut_face() {
   local pic=$1 name=$2 lx=$3 ly=$4 rx=$5 ry=$6 tx=${7:-} ty=${8:-}
-  menu_keys "$name-menu"
-  until_changed "200x80+$((menu_x + 150))+$((menu_y))" xdotool key s
-  xdotool key a
-  local open; open=$(window_named "Add a face from a picture")
-  sleep 1
-  local ox oy ow oh
-  read -r ox oy ow oh < <(geometry "$open")
-  xdotool mousemove $((ox + ow / 2)) $((oy + oh - 52)) click 1; sleep 0.3
-  xdotool type --delay 20 "Z:${pic//\//\\}"
-  xdotool key Return
-  local box; box=$(window_named "New face")
+  local box; box=$(open_new_face "$pic" "$name")
   sleep 1
   read -r nx ny nw nh < <(geometry "$box")
   shot "$name-newface"

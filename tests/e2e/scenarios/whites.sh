@@ -7,17 +7,7 @@
 # the screenshots, then own_picture's numbers.
 add_face_with_whites() {
   local pic=$1 name=$2 lx=$3 ly=$4 rx=$5 ry=$6 zoom=$9
-  menu_keys "$name-menu"
-  until_changed "200x80+$((menu_x + 150))+$((menu_y))" xdotool key s
-  xdotool key a
-  local open; open=$(window_named "Add a face from a picture")
-  sleep 1
-  local ox oy ow oh
-  read -r ox oy ow oh < <(geometry "$open")
-  xdotool mousemove $((ox + ow / 2)) $((oy + oh - 52)) click 1; sleep 0.3
-  xdotool type --delay 20 "Z:${pic//\//\\}"
-  xdotool key Return
-  local box; box=$(window_named "New face")
+  local box; box=$(open_new_face "$pic" "$name")
   sleep 0.8
   read -r nx ny nw nh < <(geometry "$box")
   xdotool mousemove $((nx + lx * zoom + zoom / 2)) $((ny + ly * zoom + zoom / 2)) click 1; sleep 0.4
