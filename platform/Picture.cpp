@@ -11,7 +11,9 @@
 
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/JpegReader.h"
 #include "platform/Native.h"
+#include "platform/PngReader.h"
 
 namespace {
 
@@ -170,6 +172,11 @@ TBitmap Decode(TPictureFormat format, TBytes&& bytes, const std::string& name, s
             CheckNotEmpty(size, name);
             CheckFrame(size, name);
             const std::int32_t factor = ReductionFactor(std::int32_t(size.Width), std::int32_t(size.Height), atLeast);
+            // A big picture is read a row at a time by our own readers where they can, never whole.
+            if (factor >= 2 && !PictureDamage(format, bytes))
+                if (auto reduced =
+                        format == TPictureFormat::Png ? ReadPngReduced(bytes, factor) : ReadJpegReduced(bytes, factor))
+                    return std::move(*reduced);
             return native::DecodePicture(std::move(bytes), name, format, factor);
         }
     }
