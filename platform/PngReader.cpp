@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/Picture.h"
+#include "platform/ScopeGuard.h"
 
 namespace {
 
@@ -139,29 +144,31 @@ bool ReadTransparency(const TChunk& c, const THeader& h, TColours& colours) {
     }
 }
 
-// Undoes the row's filter in place; Previous is the row above unfiltered, zeros for the first.
-bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* previous, std::size_t size,
-              std::size_t step) {
+// Undoes the row's filter into Out; Above is the row above unfiltered, zeros for the first.
+bool Unfilter(std::uint8_t filter, const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* above,
+              std::size_t size, std::size_t step) {
     switch (filter) {
         case 0:
+            std::memcpy(out, in, size);
             return true;
         case 1:
-            for (std::size_t i = step; i < size; ++i) row[i] = std::uint8_t(row[i] + row[i - step]);
+            std::memcpy(out, in, step);
+            for (std::size_t i = step; i < size; ++i) out[i] = std::uint8_t(in[i] + out[i - step]);
             return true;
         case 2:
-            for (std::size_t i = 0; i < size; ++i) row[i] = std::uint8_t(row[i] + previous[i]);
+            for (std::size_t i = 0; i < size; ++i) out[i] = std::uint8_t(in[i] + above[i]);
             return true;
         case 3:
-            for (std::size_t i = 0; i < step; ++i) row[i] = std::uint8_t(row[i] + (previous[i] >> 1));
+            for (std::size_t i = 0; i < step; ++i) out[i] = std::uint8_t(in[i] + (above[i] >> 1));
             for (std::size_t i = step; i < size; ++i)
-                row[i] = std::uint8_t(row[i] + ((unsigned(row[i - step]) + previous[i]) >> 1));
+                out[i] = std::uint8_t(in[i] + ((unsigned(out[i - step]) + above[i]) >> 1));
             return true;
         case 4:
-            for (std::size_t i = 0; i < step; ++i) row[i] = std::uint8_t(row[i] + previous[i]);
+            for (std::size_t i = 0; i < step; ++i) out[i] = std::uint8_t(in[i] + above[i]);
             for (std::size_t i = step; i < size; ++i) {
-                const int a = row[i - step], b = previous[i], c = previous[i - step];
+                const int a = out[i - step], b = above[i], c = above[i - step];
                 const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-                row[i] = std::uint8_t(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+                out[i] = std::uint8_t(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
             }
             return true;
         default:
@@ -245,24 +252,114 @@ bool Convert(const THeader& h, const TColours& colours, const std::uint8_t* p, s
     return false;
 }
 
-// The zlib stream's state, ended however the reading ends.
-class TInflater {
+// The pixels' zlib stream across the IDAT chunks, and the chunks after it.
+class TPixelStream {
 public:
-    TInflater() { FReady = inflateInit(&FStream) == Z_OK; }
-    ~TInflater() {
+    TPixelStream(TChunkWalk& walk, const TChunk& firstIdat) : FWalk(walk), FChunk(firstIdat) {
+        FReady = inflateInit(&FStream) == Z_OK;
+        Take(FChunk);
+    }
+    ~TPixelStream() {
         if (FReady) inflateEnd(&FStream);
     }
-    TInflater(const TInflater&) = delete;
-    TInflater& operator=(const TInflater&) = delete;
+    TPixelStream(const TPixelStream&) = delete;
+    TPixelStream& operator=(const TPixelStream&) = delete;
     bool Ready() const { return FReady; }
-    z_stream& Stream() { return FStream; }
+
+    // Exactly Size inflated bytes; false when the stream is damaged or ends before them.
+    bool Fill(std::uint8_t* out, std::size_t size) {
+        FStream.next_out = out;
+        FStream.avail_out = uInt(size);
+        while (FStream.avail_out > 0)
+            if (!Step()) return false;
+        return true;
+    }
+
+    // The rest of the stream to its end and its checksum, then the chunks up to IEND, where
+    // only ancillary ones may stand.
+    bool Finish() {
+        std::array<std::uint8_t, 4096> rest;
+        while (!FEnded) {
+            FStream.next_out = rest.data();
+            FStream.avail_out = uInt(rest.size());
+            if (!Step()) return false;
+        }
+        while (FChunk.Type == Type("IDAT"))
+            if (!FWalk.Next(FChunk)) return false;
+        while (FChunk.Type != Type("IEND"))
+            if (!(FChunk.Type >> 24 & 0x20) || !FWalk.Next(FChunk)) return false;
+        return true;
+    }
 
 private:
+    void Take(const TChunk& c) {
+        FStream.next_in = const_cast<Bytef*>(c.Data);
+        FStream.avail_in = c.Length;
+    }
+    // Inflates what it can into the space given, taking the next IDAT chunk when one is used up.
+    bool Step() {
+        if (FEnded) return false;
+        if (FStream.avail_in == 0) {
+            if (!FWalk.Next(FChunk) || FChunk.Type != Type("IDAT")) return false;
+            Take(FChunk);
+            return true;
+        }
+        const uInt in = FStream.avail_in, out = FStream.avail_out;
+        const int r = inflate(&FStream, Z_NO_FLUSH);
+        if (r == Z_STREAM_END) {
+            FEnded = true;
+            return true;
+        }
+        return r == Z_OK && (FStream.avail_in != in || FStream.avail_out != out);
+    }
+
+    TChunkWalk& FWalk;
+    TChunk FChunk;
     z_stream FStream{};
-    bool FReady = false;
+    bool FReady = false, FEnded = false;
 };
 
-// Takes the inflated bytes as they come, row by row, into the reducer.
+// Bands of inflated rows in a few slots, filled by the inflating thread and read by the other.
+class TBands {
+public:
+    static constexpr std::size_t Slots = 4;
+    explicit TBands(std::size_t bandBytes) : FSlots(Slots, std::vector<std::uint8_t>(bandBytes)) {}
+
+    // The inflating side: a slot for the band once it is free; nothing when the reading stopped.
+    std::uint8_t* Free(std::size_t band) {
+        std::unique_lock<std::mutex> lock(FLock);
+        FChanged.wait(lock, [&] { return FStopped || band < FRead + Slots; });
+        return FStopped ? nullptr : FSlots[band % Slots].data();
+    }
+    void Filled(std::size_t band) { Set(FFilled, band + 1); }
+    void Failed() { Set(FFailed, true); }
+
+    // The reading side: the band's rows once they are in; nothing when the inflating failed.
+    const std::uint8_t* Full(std::size_t band) {
+        std::unique_lock<std::mutex> lock(FLock);
+        FChanged.wait(lock, [&] { return FFailed || band < FFilled; });
+        return band < FFilled ? FSlots[band % Slots].data() : nullptr;
+    }
+    void Read(std::size_t band) { Set(FRead, band + 1); }
+    void Stop() { Set(FStopped, true); }
+
+private:
+    template <class T>
+    void Set(T& field, T value) {
+        {
+            const std::lock_guard<std::mutex> lock(FLock);
+            field = value;
+        }
+        FChanged.notify_all();
+    }
+    std::vector<std::vector<std::uint8_t>> FSlots;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::size_t FFilled = 0, FRead = 0;
+    bool FFailed = false, FStopped = false;
+};
+
+// Unfilters and converts rows into the reducer.
 class TRowReader {
 public:
     TRowReader(const THeader& h, const TColours& c, std::int32_t factor)
@@ -270,25 +367,17 @@ public:
           FColours(c),
           FRowBytes(h.RowBytes()),
           FStep(h.FilterStep()),
-          FRow(FRowBytes + 1),
-          FAbove(FRowBytes + 1, 0),
+          FRow(FRowBytes),
+          FAbove(FRowBytes, 0),
           FArgb(h.Width),
           FReducer(std::int32_t(h.Width), std::int32_t(h.Height), factor, c.Alpha) {}
 
-    bool Done() const { return FRowsDone == FHeader.Height; }
-    // Where the next inflated bytes go, and how many of them the row still wants.
-    std::uint8_t* Space() { return FRow.data() + FFilled; }
-    std::size_t SpaceLeft() const { return FRow.size() - FFilled; }
-    // Bytes were written to Space(); false on a bad filter or palette index.
-    bool Filled(std::size_t count) {
-        FFilled += count;
-        if (FFilled < FRow.size()) return true;
-        FFilled = 0;
-        if (!Unfilter(FRow[0], FRow.data() + 1, FAbove.data() + 1, FRowBytes, FStep)) return false;
-        if (!Convert(FHeader, FColours, FRow.data() + 1, FArgb.data())) return false;
+    // A row as the stream holds it, its filter byte first; false on a bad filter or palette index.
+    bool Row(const std::uint8_t* filtered) {
+        if (!Unfilter(filtered[0], filtered + 1, FRow.data(), FAbove.data(), FRowBytes, FStep)) return false;
+        if (!Convert(FHeader, FColours, FRow.data(), FArgb.data())) return false;
         FReducer.AddRow(FArgb.data());
         FRow.swap(FAbove);
-        ++FRowsDone;
         return true;
     }
     TBitmap Take() { return FReducer.Take(); }
@@ -297,33 +386,50 @@ private:
     const THeader& FHeader;
     const TColours& FColours;
     std::size_t FRowBytes, FStep;
-    std::vector<std::uint8_t> FRow, FAbove;  // each with its filter byte first
+    std::vector<std::uint8_t> FRow, FAbove;
     std::vector<std::uint32_t> FArgb;
-    std::uint32_t FRowsDone = 0;
-    std::size_t FFilled = 0;
     TPictureReducer FReducer;
 };
 
-// Inflates one IDAT chunk's data; false on a fault of the stream or of its rows. Past the last
-// row the rest of the stream is still inflated, to its end and its checksum.
-bool InflateChunk(TInflater& inflater, const TChunk& c, TRowReader& rows, bool& ended) {
-    z_stream& z = inflater.Stream();
-    z.next_in = const_cast<Bytef*>(c.Data);
-    z.avail_in = c.Length;
-    std::array<std::uint8_t, 4096> rest;
-    while (z.avail_in > 0 && !ended) {
-        const bool past = rows.Done();
-        z.next_out = past ? rest.data() : rows.Space();
-        z.avail_out = uInt(past ? rest.size() : rows.SpaceLeft());
-        const uInt in = z.avail_in, out = z.avail_out;
-        const int r = inflate(&z, Z_NO_FLUSH);
-        if (r == Z_STREAM_END)
-            ended = true;
-        else if (r != Z_OK || (z.avail_in == in && z.avail_out == out))
-            return false;
-        if (!past && !rows.Filled(out - z.avail_out)) return false;
+constexpr std::uint32_t BandRows = 16;
+
+// Inflating takes as long as all the rest: it runs on a thread of its own, a few bands ahead.
+std::optional<TBitmap> ReadRows(const THeader& h, const TColours& colours, std::int32_t factor, TChunkWalk& walk,
+                                const TChunk& firstIdat) {
+    TPixelStream stream(walk, firstIdat);
+    if (!stream.Ready()) return std::nullopt;
+    TRowReader rows(h, colours, factor);
+    const std::size_t rowBytes = h.RowBytes() + 1;
+    const std::size_t bandCount = (h.Height + BandRows - 1) / BandRows;
+    TBands bands(rowBytes * BandRows);
+    bool streamWhole = false;
+    std::thread inflating([&] {
+        for (std::size_t band = 0; band < bandCount; ++band) {
+            std::uint8_t* slot = bands.Free(band);
+            if (!slot) return;
+            const std::size_t count = std::min<std::size_t>(BandRows, h.Height - band * BandRows);
+            if (!stream.Fill(slot, count * rowBytes)) return bands.Failed();
+            bands.Filled(band);
+        }
+        streamWhole = stream.Finish();
+    });
+    // However the reading ends, the inflating thread ends before what it uses goes.
+    const TScopeGuard joined([&] {
+        if (!inflating.joinable()) return;
+        bands.Stop();
+        inflating.join();
+    });
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        const std::uint8_t* slot = bands.Full(band);
+        if (!slot) return std::nullopt;
+        const std::size_t count = std::min<std::size_t>(BandRows, h.Height - band * BandRows);
+        for (std::size_t r = 0; r < count; ++r)
+            if (!rows.Row(slot + r * rowBytes)) return std::nullopt;
+        bands.Read(band);
     }
-    return true;
+    inflating.join();
+    if (!streamWhole) return std::nullopt;
+    return rows.Take();
 }
 
 }  // namespace
@@ -357,19 +463,9 @@ std::optional<TBitmap> ReadPngReduced(const std::vector<std::uint8_t>& Bytes, st
         }
     }
     if (header->ColourType == Palette && colours.PaletteSize == 0) return std::nullopt;
-    TInflater inflater;
-    if (!inflater.Ready()) return std::nullopt;
-    TRowReader rows(*header, colours, Factor);
-    bool ended = false;
-    // The IDAT chunks follow one another; after them only ancillary chunks and the end.
-    while (c.Type == Type("IDAT")) {
-        if (!InflateChunk(inflater, c, rows, ended)) return std::nullopt;
-        if (!walk.Next(c)) return std::nullopt;
+    try {
+        return ReadRows(*header, colours, Factor, walk, c);
+    } catch (const std::system_error&) {
+        return std::nullopt;  // no thread to be had
     }
-    if (!ended || !rows.Done()) return std::nullopt;
-    while (c.Type != Type("IEND")) {
-        if (!(c.Type >> 24 & 0x20)) return std::nullopt;
-        if (!walk.Next(c)) return std::nullopt;
-    }
-    return rows.Take();
 }
