@@ -32,7 +32,7 @@ struct TChunk {
     std::uint32_t Length = 0;
 };
 
-// The chunks one after another; their checksums were checked before the seam.
+// The chunks one after another; PictureDamage has checked their lengths and checksums.
 class TChunkWalk {
 public:
     explicit TChunkWalk(const TBytes& bytes) : FBytes(bytes) {}
