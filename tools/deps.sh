@@ -6,7 +6,7 @@ have() { command -v "$1" >/dev/null 2>&1; }
 pkg_ok() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for p in cmake g++ googletest libgtest-dev libbenchmark-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
          xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox python3 fonts-liberation fonts-comic-neue clang-format \
-         clang libclang-rt-14-dev qt6-base-dev libxcb-xinput-dev libxi-dev pkg-config trayer; do
+         clang libclang-rt-14-dev zlib1g-dev libz-mingw-w64-dev qt6-base-dev libxcb-xinput-dev libxi-dev pkg-config trayer; do
   pkg_ok "$p" || need+=("$p")
 done
 pkg_ok wine32:i386 || need+=(wine wine32:i386 wine64)

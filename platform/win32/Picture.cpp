@@ -39,6 +39,8 @@ void Check(HRESULT r, const std::string& name, TPictureFormat format) {
 }
 
 // Whether the frame's own pixels carry alpha: a format that can, and for a palette one that does.
+// Wine's format information says no indexed format supports transparency, though its palettes
+// carry the alpha of a tRNS chunk (and of a grey picture's colour key): the palette decides.
 bool HasAlpha(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame, const std::string& name, TPictureFormat kind) {
     WICPixelFormatGUID format{};
     Check(frame.GetPixelFormat(&format), name, kind);
@@ -47,16 +49,17 @@ bool HasAlpha(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame, const s
     if (FAILED(factory.CreateComponentInfo(format, reinterpret_cast<IWICComponentInfo**>(info.Out()))) ||
         FAILED(info->QueryInterface(IID_IWICPixelFormatInfo2, formatInfo.Out())))
         return false;
-    BOOL transparency = FALSE;
     WICPixelFormatNumericRepresentation representation{};
-    if (FAILED(formatInfo->SupportsTransparency(&transparency)) || !transparency) return false;
-    if (FAILED(formatInfo->GetNumericRepresentation(&representation)) ||
-        representation != WICPixelFormatNumericRepresentationIndexed)
-        return true;
-    TComPtr<IWICPalette> palette;
-    BOOL paletteAlpha = FALSE;
-    return SUCCEEDED(factory.CreatePalette(reinterpret_cast<IWICPalette**>(palette.Out()))) &&
-           SUCCEEDED(frame.CopyPalette(palette.Get())) && SUCCEEDED(palette->HasAlpha(&paletteAlpha)) && paletteAlpha;
+    if (SUCCEEDED(formatInfo->GetNumericRepresentation(&representation)) &&
+        representation == WICPixelFormatNumericRepresentationIndexed) {
+        TComPtr<IWICPalette> palette;
+        BOOL paletteAlpha = FALSE;
+        return SUCCEEDED(factory.CreatePalette(reinterpret_cast<IWICPalette**>(palette.Out()))) &&
+               SUCCEEDED(frame.CopyPalette(palette.Get())) && SUCCEEDED(palette->HasAlpha(&paletteAlpha)) &&
+               paletteAlpha;
+    }
+    BOOL transparency = FALSE;
+    return SUCCEEDED(formatInfo->SupportsTransparency(&transparency)) && transparency;
 }
 
 // The decoder reads the file itself, as it goes.
