@@ -141,45 +141,57 @@ private:
     bool FMarker = false;
 };
 
-// N-point inverse DCT of a block's top-left N x N coefficients: each output sample stands for
-// an 8/N square of the full block, the cosines taken at its centre.
+// Inverse DCT of a block's top-left Rows x Columns coefficients, giving Columns x Rows samples:
+// each stands for a cell of the full block, the cosines taken at its centre. 8 x 8 is the
+// plain transform, 1 x 1 the block's mean.
 struct TIdct {
-    int N = 8;
-    std::array<float, 64> Cos{};  // [x * N + u]
-    explicit TIdct(int n) : N(n) {
+    int Columns = 8, Rows = 8;
+    std::array<float, 64> CosX{}, CosY{};  // [x * Columns + u], [y * Rows + v]
+    TIdct(int columns, int rows) : Columns(columns), Rows(rows) {
+        Table(CosX, columns);
+        Table(CosY, rows);
+    }
+    static void Table(std::array<float, 64>& t, int n) {
         const double pi = std::acos(-1.0);
         for (int x = 0; x < n; ++x)
             for (int u = 0; u < n; ++u)
-                Cos[std::size_t(x * n + u)] =
+                t[std::size_t(x * n + u)] =
                     float((u ? 1.0 : std::sqrt(0.5)) * std::cos((2 * x + 1) * u * pi / (2 * n)) / 2);
     }
-    // F: N x N dequantised coefficients, row (vertical frequency) by row.
+    // F: the dequantised coefficients, Columns a row, row (vertical frequency) by row.
     void Run(const float* f, std::uint8_t* out, std::size_t stride) const {
-        std::array<float, 64> t{};
-        for (int y = 0; y < N; ++y)
-            for (int u = 0; u < N; ++u) {
+        std::array<float, 64> t;  // every place read is written first
+        for (int y = 0; y < Rows; ++y)
+            for (int u = 0; u < Columns; ++u) {
                 float s = 0;
-                for (int v = 0; v < N; ++v) s += Cos[std::size_t(y * N + v)] * f[v * N + u];
-                t[std::size_t(y * N + u)] = s;
+                for (int v = 0; v < Rows; ++v) s += CosY[std::size_t(y * Rows + v)] * f[v * Columns + u];
+                t[std::size_t(y * Columns + u)] = s;
             }
-        for (int y = 0; y < N; ++y)
-            for (int x = 0; x < N; ++x) {
+        for (int y = 0; y < Rows; ++y)
+            for (int x = 0; x < Columns; ++x) {
                 float s = 128.5f;
-                for (int u = 0; u < N; ++u) s += Cos[std::size_t(x * N + u)] * t[std::size_t(y * N + u)];
-                out[std::size_t(y) * stride + std::size_t(x)] = std::uint8_t(std::clamp(s, 0.0f, 255.0f));
+                for (int u = 0; u < Columns; ++u)
+                    s += CosX[std::size_t(x * Columns + u)] * t[std::size_t(y * Columns + u)];
+                const int v = int(s);
+                out[std::size_t(y) * stride + std::size_t(x)] = std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
             }
     }
     void Flat(float dc, std::uint8_t* out, std::size_t stride) const {
         const auto v = std::uint8_t(std::clamp(dc / 8 + 128.5f, 0.0f, 255.0f));
-        for (int y = 0; y < N; ++y) std::memset(out + std::size_t(y) * stride, v, std::size_t(N));
+        for (int y = 0; y < Rows; ++y) std::memset(out + std::size_t(y) * stride, v, std::size_t(Columns));
     }
 };
 
 struct TComponent {
     std::uint8_t Id = 0;
     int H = 1, V = 1, Tq = 0;
-    int BlocksX = 0, BlocksY = 0;  // the blocks of whole MCUs
-    int CodedX = 0, CodedY = 0;    // the blocks a scan of this component alone codes
+    // The samples a block gives: a subsampled component's blocks cover more of the picture, so
+    // they give more, up to the whole 8 x 8, to keep its detail at the output's scale.
+    TIdct Idct{8, 8};
+    int Kept = 64;                         // Idct.Columns * Idct.Rows
+    std::array<std::int8_t, 64> KeptAt{};  // per zigzag position, its place among the kept, or -1
+    int BlocksX = 0, BlocksY = 0;          // the blocks of whole MCUs
+    int CodedX = 0, CodedY = 0;            // the blocks a scan of this component alone codes
     std::int32_t Pred = 0;
     const THuffman* Dc = nullptr;
     const THuffman* Ac = nullptr;
@@ -187,22 +199,21 @@ struct TComponent {
     bool HasQuant = false, Seen = false, HadDc = false;
     std::vector<std::int16_t> Coefs;     // progressive: Kept per block
     std::vector<std::uint64_t> Nonzero;  // progressive: bit k for zigzag position k
-    std::vector<std::uint8_t> Rows;      // one MCU row of samples at the reduced scale
-    std::vector<std::int32_t> ColumnOf;  // per output column, the column of Rows
+    // Two MCU rows of samples at the reduced scale (the one being written out and the next,
+    // whose first row a subsampled component's last output rows blend in), and the last row
+    // of the one before.
+    std::array<std::vector<std::uint8_t>, 2> Rows;
+    std::vector<std::uint8_t> Above;
+    int Stride = 0, SampleRows = 0, SampleColumns = 0;  // the samples within the picture
+    // Per output column, the two sample columns it lies between and the weight of the second in 256ths.
+    std::vector<std::int32_t> Left, Right, Weight;
 };
 
 class TJpeg {
 public:
-    TJpeg(const std::vector<std::uint8_t>& bytes, std::int32_t factor) : B(bytes), FFactor(factor), FIdct(8) {
-        const int scale = factor % 8 == 0 ? 8 : factor % 4 == 0 ? 4 : factor % 2 == 0 ? 2 : 1;
-        FScale = scale;
-        N = 8 / scale;
-        FIdct = TIdct(N);
-        FKept.fill(-1);
-        for (int k = 0; k < 64; ++k) {
-            const int row = ZigZag[std::size_t(k)] / 8, col = ZigZag[std::size_t(k)] % 8;
-            if (row < N && col < N) FKept[std::size_t(k)] = std::int8_t(row * N + col);
-        }
+    TJpeg(const std::vector<std::uint8_t>& bytes, std::int32_t factor) : B(bytes), FFactor(factor) {
+        FScale = factor % 8 == 0 ? 8 : factor % 4 == 0 ? 4 : factor % 2 == 0 ? 2 : 1;
+        N = 8 / FScale;
     }
 
     TBitmap Read() {
@@ -290,13 +301,33 @@ private:
         FOutWidth = (FWidth + FScale - 1) / FScale;
         FOutHeight = (FHeight + FScale - 1) / FScale;
         for (TComponent& c : FComponents) {
+            const int columns = FMaxH % c.H == 0 ? std::min(8, N * FMaxH / c.H) : N;
+            const int rows = FMaxV % c.V == 0 ? std::min(8, N * FMaxV / c.V) : N;
+            c.Idct = TIdct(columns, rows);
+            c.Kept = columns * rows;
+            c.KeptAt.fill(-1);
+            for (std::size_t k = 0; k < 64; ++k) {
+                const int row = ZigZag[k] / 8, col = ZigZag[k] % 8;
+                if (row < rows && col < columns) c.KeptAt[k] = std::int8_t(row * columns + col);
+            }
             c.BlocksX = FMcusX * c.H;
             c.BlocksY = FMcusY * c.V;
             c.CodedX = ((FWidth * c.H + FMaxH - 1) / FMaxH + 7) / 8;
             c.CodedY = ((FHeight * c.V + FMaxV - 1) / FMaxV + 7) / 8;
-            c.Rows.assign(std::size_t(c.BlocksX) * std::size_t(N) * std::size_t(c.V) * std::size_t(N), 0);
-            c.ColumnOf.resize(std::size_t(FOutWidth));
-            for (int x = 0; x < FOutWidth; ++x) c.ColumnOf[std::size_t(x)] = x * c.H / FMaxH;
+            c.Stride = c.BlocksX * columns;
+            for (auto& r : c.Rows) r.assign(std::size_t(c.Stride) * std::size_t(c.V) * std::size_t(rows), 0);
+            c.Above.assign(std::size_t(c.Stride), 0);
+            c.SampleColumns = ((FWidth * c.H + FMaxH - 1) / FMaxH * columns + 7) / 8;
+            c.SampleRows = ((FHeight * c.V + FMaxV - 1) / FMaxV * rows + 7) / 8;
+            c.Left.resize(std::size_t(FOutWidth));
+            c.Right.resize(std::size_t(FOutWidth));
+            c.Weight.resize(std::size_t(FOutWidth));
+            for (int x = 0; x < FOutWidth; ++x) {
+                const TBetween b = Between(x, c.H * columns, FMaxH * N, c.SampleColumns);
+                c.Left[std::size_t(x)] = b.First;
+                c.Right[std::size_t(x)] = b.Second;
+                c.Weight[std::size_t(x)] = b.Weight;
+            }
         }
         FReducer.emplace(FOutWidth, FOutHeight, FFactor / FScale, false);
     }
@@ -360,10 +391,10 @@ private:
         } else if (FSs != 0 || FSe != 63 || FAh != 0 || FAl != 0)
             Refuse();
         TBitReader bits(B.data() + end, B.data() + B.size());
-        // At an eighth only the DC is kept, and no DC scan reads an AC one: those are passed over.
+        // Where a component keeps only the DC (an eighth) its AC scans, which no DC scan reads, are passed over.
         // Any other band is decoded, since a later refinement reads which of its coefficients
         // are nonzero.
-        if (FProgressive && FSs > 0 && N == 1) return std::size_t(bits.NextMarker() - B.data());
+        if (FProgressive && FSs > 0 && FScan[0]->Kept == 1) return std::size_t(bits.NextMarker() - B.data());
         for (TComponent* c : FScan) {
             if ((FSs == 0 && FAh == 0 && !c->Dc->Defined) || ((FSe > 0) && !c->Ac->Defined)) Refuse();
             c->Pred = 0;
@@ -382,13 +413,14 @@ private:
     void Allocate() {
         FStored = true;
         std::uint64_t bytes = 0;
-        const std::uint64_t perBlock = 2 * std::uint64_t(N) * std::uint64_t(N) + (N > 1 ? 8 : 0);
-        for (const TComponent& c : FComponents) bytes += std::uint64_t(c.BlocksX) * std::uint64_t(c.BlocksY) * perBlock;
+        for (const TComponent& c : FComponents)
+            bytes += std::uint64_t(c.BlocksX) * std::uint64_t(c.BlocksY) *
+                     (2 * std::uint64_t(c.Kept) + (c.Kept > 1 ? 8 : 0));
         if (bytes > MaxStoreBytes) Refuse();
         for (TComponent& c : FComponents) {
             const std::size_t blocks = std::size_t(c.BlocksX) * std::size_t(c.BlocksY);
-            c.Coefs.assign(blocks * std::size_t(N) * std::size_t(N), 0);
-            if (N > 1) c.Nonzero.assign(blocks, 0);
+            c.Coefs.assign(blocks * std::size_t(c.Kept), 0);
+            if (c.Kept > 1) c.Nonzero.assign(blocks, 0);
         }
     }
 
@@ -415,16 +447,23 @@ private:
                             for (int h = 0; h < c->H; ++h) Block(bits, *c, mx * c->H + h, v, my * c->V + v);
             }
             bits.CheckWithinData();
-            if (streaming) Emit(my);
+            if (streaming) RowDone(my, rows);
         }
+    }
+
+    // MCU row my is in the rows being written: the one before it can go out.
+    void RowDone(int my, int rows) {
+        if (my > 0) Emit(my - 1, FCurrent ^ 1);
+        FCurrent ^= 1;
+        if (my == rows - 1) Emit(my, FCurrent ^ 1);
     }
 
     // Block bx of component c, in block row `row` of the MCU row being streamed or `storeRow` of the store.
     void Block(TBitReader& bits, TComponent& c, int bx, int row, int storeRow) {
         if (!FStored) return BlockToRows(bits, c, bx, row);
         const std::size_t index = std::size_t(storeRow) * std::size_t(c.BlocksX) + std::size_t(bx);
-        std::int16_t* coefs = &c.Coefs[index * std::size_t(N) * std::size_t(N)];
-        std::uint64_t* nonzero = N > 1 ? &c.Nonzero[index] : nullptr;
+        std::int16_t* coefs = &c.Coefs[index * std::size_t(c.Kept)];
+        std::uint64_t* nonzero = c.Kept > 1 ? &c.Nonzero[index] : nullptr;
         if (!FProgressive) return SequentialToStore(bits, c, coefs);
         if (FSs == 0) {
             if (FAh == 0) {
@@ -467,10 +506,11 @@ private:
     }
 
     void BlockToRows(TBitReader& bits, TComponent& c, int bx, int row) {
-        std::array<float, 64> f{};
+        std::array<float, 64> f;  // only the kept are read
+        std::fill_n(f.begin(), c.Kept, 0.0f);
         bool flat = true;
         Sequential(bits, c, [&](int k, std::int32_t v) {
-            const int kept = FKept[std::size_t(k)];
+            const int kept = c.KeptAt[std::size_t(k)];
             if (kept < 0) return;
             f[std::size_t(kept)] = float(v) * c.Quant[ZigZag[std::size_t(k)]];
             if (k) flat = false;
@@ -479,17 +519,18 @@ private:
     }
 
     void Put(TComponent& c, const float* f, bool flat, int bx, int row) {
-        const std::size_t stride = std::size_t(c.BlocksX) * std::size_t(N);
-        std::uint8_t* out = &c.Rows[std::size_t(row) * std::size_t(N) * stride + std::size_t(bx) * std::size_t(N)];
+        const auto stride = std::size_t(c.Stride);
+        std::uint8_t* out =
+            &c.Rows[std::size_t(FCurrent)][std::size_t(row * c.Idct.Rows) * stride + std::size_t(bx * c.Idct.Columns)];
         if (flat)
-            FIdct.Flat(f[0], out, stride);
+            c.Idct.Flat(f[0], out, stride);
         else
-            FIdct.Run(f, out, stride);
+            c.Idct.Run(f, out, stride);
     }
 
     void SequentialToStore(TBitReader& bits, TComponent& c, std::int16_t* coefs) {
         Sequential(bits, c, [&](int k, std::int32_t v) {
-            if (FKept[std::size_t(k)] >= 0) coefs[FKept[std::size_t(k)]] = std::int16_t(v);
+            if (c.KeptAt[std::size_t(k)] >= 0) coefs[c.KeptAt[std::size_t(k)]] = std::int16_t(v);
         });
     }
 
@@ -512,8 +553,8 @@ private:
             k += r;
             if (k > FSe || s > 10) Refuse();
             nonzero |= std::uint64_t(1) << k;
-            if (FKept[std::size_t(k)] >= 0)
-                coefs[FKept[std::size_t(k)]] = std::int16_t(Wrap(bits.Extended(s) * (1 << FAl)));
+            if (c.KeptAt[std::size_t(k)] >= 0)
+                coefs[c.KeptAt[std::size_t(k)]] = std::int16_t(Wrap(bits.Extended(s) * (1 << FAl)));
             else
                 bits.Bits(s);
             ++k;
@@ -521,9 +562,9 @@ private:
     }
 
     // A correction bit for a coefficient already nonzero.
-    void Correct(TBitReader& bits, std::int16_t* coefs, int k) {
+    void Correct(TBitReader& bits, const TComponent& c, std::int16_t* coefs, int k) {
         if (!bits.Bits(1)) return;
-        const int kept = FKept[std::size_t(k)];
+        const int kept = c.KeptAt[std::size_t(k)];
         if (kept < 0) return;
         const int bit = 1 << FAl, v = coefs[kept];
         if ((v & bit) == 0) coefs[kept] = std::int16_t(Wrap(v >= 0 ? v + bit : v - bit));
@@ -547,20 +588,20 @@ private:
                 // Skip r coefficients still zero, correcting the nonzero ones on the way.
                 for (; k <= FSe; ++k) {
                     if (nonzero >> k & 1)
-                        Correct(bits, coefs, k);
+                        Correct(bits, c, coefs, k);
                     else if (r-- == 0)
                         break;
                 }
                 if (value) {
                     if (k > FSe) Refuse();
                     nonzero |= std::uint64_t(1) << k;
-                    if (FKept[std::size_t(k)] >= 0) coefs[FKept[std::size_t(k)]] = std::int16_t(value);
+                    if (c.KeptAt[std::size_t(k)] >= 0) coefs[c.KeptAt[std::size_t(k)]] = std::int16_t(value);
                 }
             }
         }
         if (FEobRun > 0) {
             for (; k <= FSe; ++k)
-                if (nonzero >> k & 1) Correct(bits, coefs, k);
+                if (nonzero >> k & 1) Correct(bits, c, coefs, k);
             --FEobRun;
         }
     }
@@ -570,56 +611,94 @@ private:
         for (const TComponent& c : FComponents)
             if (!c.HadDc) Refuse();
         std::array<float, 64> f{};
-        const std::size_t kept = std::size_t(N) * std::size_t(N);
         for (int my = 0; my < FMcusY; ++my) {
             for (TComponent& c : FComponents)
                 for (int v = 0; v < c.V; ++v)
                     for (int bx = 0; bx < c.BlocksX; ++bx) {
+                        const std::size_t kept = std::size_t(c.Kept);
                         const std::size_t index = std::size_t(my * c.V + v) * std::size_t(c.BlocksX) + std::size_t(bx);
                         const std::int16_t* coefs = &c.Coefs[index * kept];
                         bool flat = true;
                         for (std::size_t i = 0; i < kept; ++i) {
-                            const int row = int(i) / N, col = int(i) % N;
+                            const int row = int(i) / c.Idct.Columns, col = int(i) % c.Idct.Columns;
                             f[i] = float(coefs[i]) * c.Quant[std::size_t(row * 8 + col)];
                             if (i && coefs[i]) flat = false;
                         }
                         Put(c, f.data(), flat, bx, v);
                     }
-            Emit(my);
+            RowDone(my, FMcusY);
         }
         return FReducer->Take();
     }
 
-    // The output rows of MCU row my, from the components' rows.
-    void Emit(int my) {
+    struct TBetween {
+        std::int32_t First, Second, Weight;
+    };
+    // A subsampled component's samples sit at the centres of their cells: output pixel i (of
+    // Max for every Own samples) lies between two of them, blended by distance.
+    static TBetween Between(int i, int own, int max, int count) {
+        if (own == max) return {std::min(i, count - 1), std::min(i, count - 1), 0};
+        const int num = (2 * i + 1) * own - max, den = 2 * max;
+        const int first = num < 0 ? -1 : num / den;
+        const int weight = num < 0 ? 0 : (num - first * den) * 256 / den;
+        return {std::clamp(first, 0, count - 1), std::clamp(first + 1, 0, count - 1), num < 0 ? 256 : weight};
+    }
+
+    // Sample row j of component c while MCU row my, in Rows[own], is written out.
+    const std::uint8_t* SampleRow(const TComponent& c, int j, int my, int own) const {
+        const int first = my * c.V * c.Idct.Rows;
+        if (j < first) return c.Above.data();
+        if (j >= first + c.V * c.Idct.Rows) return c.Rows[std::size_t(own ^ 1)].data();
+        return &c.Rows[std::size_t(own)][std::size_t(j - first) * std::size_t(c.Stride)];
+    }
+
+    // One output row of component c's samples, blended where it is subsampled.
+    void Upsample(const TComponent& c, int y, int my, int own, std::uint8_t* out) const {
+        const TBetween v = Between(y, c.V * c.Idct.Rows, FMaxV * N, c.SampleRows);
+        const std::uint8_t* top = SampleRow(c, v.First, my, own);
+        const std::uint8_t* bottom = SampleRow(c, v.Second, my, own);
+        const std::int32_t* left = c.Left.data();
+        const std::int32_t* right = c.Right.data();
+        const std::int32_t* weight = c.Weight.data();
+        if (c.H * c.Idct.Columns == FMaxH * N && v.Weight == 0) {
+            std::memcpy(out, top, std::size_t(FOutWidth));
+            return;
+        }
+        for (int x = 0; x < FOutWidth; ++x) {
+            const int w = weight[x];
+            const int a = top[left[x]] * (256 - w) + top[right[x]] * w;
+            const int b = bottom[left[x]] * (256 - w) + bottom[right[x]] * w;
+            out[x] = std::uint8_t((a * (256 - v.Weight) + b * v.Weight + 32768) >> 16);
+        }
+    }
+
+    // The output rows of MCU row my, whose samples are in Rows[own].
+    void Emit(int my, int own) {
         const int tall = FMaxV * N;
-        FRow.resize(std::size_t(FOutWidth));
-        const bool grey = FComponents.size() == 1;
-        const bool rgb = !grey && FAdobe == 0;
-        if (!grey && FAdobe < 0 && FComponents[0].Id == 'R' && FComponents[1].Id == 'G' && FComponents[2].Id == 'B')
+        const std::size_t count = FComponents.size();
+        const bool rgb = count == 3 && FAdobe == 0;
+        if (count == 3 && FAdobe < 0 && FComponents[0].Id == 'R' && FComponents[1].Id == 'G' &&
+            FComponents[2].Id == 'B')
             Refuse();  // RGB by its component names alone: the system's decoder says what it is
+        FRow.resize(std::size_t(FOutWidth));
+        for (auto& samples : FSamples) samples.resize(std::size_t(FOutWidth));
         for (int yl = 0; yl < tall; ++yl) {
             const int y = my * tall + yl;
             if (y >= FOutHeight) break;
-            const std::uint8_t* rows[3] = {};
-            for (std::size_t i = 0; i < FComponents.size(); ++i) {
-                const TComponent& c = FComponents[i];
-                rows[i] = &c.Rows[std::size_t(yl * c.V / FMaxV) * std::size_t(c.BlocksX) * std::size_t(N)];
-            }
-            if (grey) {
-                const std::uint8_t* g = rows[0];
-                for (int x = 0; x < FOutWidth; ++x) FRow[std::size_t(x)] = std::uint32_t(g[x]) * 0x010101u;
-            } else {
-                const std::int32_t* c0 = FComponents[0].ColumnOf.data();
-                const std::int32_t* c1 = FComponents[1].ColumnOf.data();
-                const std::int32_t* c2 = FComponents[2].ColumnOf.data();
-                for (int x = 0; x < FOutWidth; ++x) {
-                    const int a = rows[0][c0[x]], b = rows[1][c1[x]], c = rows[2][c2[x]];
-                    FRow[std::size_t(x)] = rgb ? std::uint32_t(a << 16 | b << 8 | c) : YCbCr(a, b, c);
-                }
-            }
+            for (std::size_t i = 0; i < count; ++i) Upsample(FComponents[i], y, my, own, FSamples[i].data());
+            const std::uint8_t* c0 = FSamples[0].data();
+            const std::uint8_t* c1 = FSamples[1].data();
+            const std::uint8_t* c2 = FSamples[2].data();
+            for (int x = 0; x < FOutWidth; ++x)
+                FRow[std::size_t(x)] = count == 1 ? std::uint32_t(c0[x]) * 0x010101u
+                                       : rgb      ? std::uint32_t(c0[x] << 16 | c1[x] << 8 | c2[x])
+                                                  : YCbCr(c0[x], c1[x], c2[x]);
             FReducer->AddRow(FRow.data());
         }
+        for (TComponent& c : FComponents)
+            std::memcpy(c.Above.data(),
+                        &c.Rows[std::size_t(own)][std::size_t(c.V * c.Idct.Rows - 1) * std::size_t(c.Stride)],
+                        std::size_t(c.Stride));
     }
 
     static std::uint32_t YCbCr(int y, int cb, int cr) {
@@ -634,9 +713,7 @@ private:
 
     const std::vector<std::uint8_t>& B;
     std::int32_t FFactor;
-    int FScale = 1, N = 8;
-    TIdct FIdct;
-    std::array<std::int8_t, 64> FKept{};  // per zigzag position, its place in a kept N x N block
+    int FScale = 1, N = 8;  // N x N samples a block of a component at full resolution gives
     std::array<THuffman, 4> FDc, FAc;
     std::array<std::array<float, 64>, 4> FQuant{};
     std::array<bool, 4> FHasQuant{};
@@ -648,7 +725,9 @@ private:
     int FSs = 0, FSe = 0, FAh = 0, FAl = 0;
     std::int32_t FEobRun = 0;
     std::optional<TPictureReducer> FReducer;
+    int FCurrent = 0;  // the Rows that blocks are written into
     std::vector<std::uint32_t> FRow;
+    std::array<std::vector<std::uint8_t>, 3> FSamples;
 };
 
 }  // namespace
