@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -64,7 +65,7 @@ public:
     std::uint32_t Bits(int n) {
         if (n == 0) return 0;
         if (FCount < n) Fill();
-        const auto v = std::uint32_t(FBits >> (64 - n));
+        const auto v = std::uint32_t(FBits >> (Width - n));
         FBits <<= n;
         FCount -= n;
         return v;
@@ -75,13 +76,13 @@ public:
     }
     int Decode(const THuffman& h) {
         if (FCount < 16) Fill();
-        const std::uint16_t fast = h.Fast[std::size_t(FBits >> 55)];
+        const std::uint16_t fast = h.Fast[std::size_t(FBits >> (Width - 9))];
         if (fast) {
             FBits <<= fast >> 8;
             FCount -= fast >> 8;
             return fast & 0xFF;
         }
-        const auto peek = std::int32_t(FBits >> 48);
+        const auto peek = std::int32_t(FBits >> (Width - 16));
         for (int length = 10; length <= 16; ++length) {
             const std::int32_t code = peek >> (16 - length);
             if (code <= h.MaxCode[std::size_t(length)]) {
@@ -118,7 +119,7 @@ public:
 
 private:
     void Fill() {
-        while (FCount <= 56) {
+        while (FCount <= Width - 8) {
             std::uint32_t byte = 0;
             if (!FMarker) {
                 if (FAt < FEnd && *FAt != 0xFF)
@@ -130,13 +131,17 @@ private:
                     FMarker = true;
             }
             if (FMarker) FPadded += 8;
-            FBits |= std::uint64_t(byte) << (56 - FCount);
+            FBits |= TWord(byte) << (Width - 8 - FCount);
             FCount += 8;
         }
     }
     const std::uint8_t* FAt;
     const std::uint8_t* FEnd;
-    std::uint64_t FBits = 0;
+    // A machine word: a 32-bit program shifts 64 bits slowly. Filled, it holds at least the
+    // 16 bits of the longest code and those of the longest value after it, a fill between.
+    using TWord = std::size_t;
+    static constexpr int Width = int(sizeof(TWord) * 8);
+    TWord FBits = 0;
     int FCount = 0, FPadded = 0;
     bool FMarker = false;
 };
@@ -600,8 +605,9 @@ private:
             }
         }
         if (FEobRun > 0) {
-            for (; k <= FSe; ++k)
-                if (nonzero >> k & 1) Correct(bits, c, coefs, k);
+            // The band's nonzero coefficients from k on, lowest first.
+            std::uint64_t left = k > FSe ? 0 : nonzero >> k << k & (~std::uint64_t(0) >> (63 - FSe));
+            for (; left; left &= left - 1) Correct(bits, c, coefs, std::countr_zero(left));
             --FEobRun;
         }
     }
@@ -611,21 +617,28 @@ private:
         for (const TComponent& c : FComponents)
             if (!c.HadDc) Refuse();
         std::array<float, 64> f{};
+        std::vector<std::array<float, 64>> quant(FComponents.size());  // in the order kept
+        for (std::size_t i = 0; i < FComponents.size(); ++i) {
+            const TComponent& c = FComponents[i];
+            for (int k = 0; k < c.Kept; ++k)
+                quant[i][std::size_t(k)] = c.Quant[std::size_t(k / c.Idct.Columns * 8 + k % c.Idct.Columns)];
+        }
         for (int my = 0; my < FMcusY; ++my) {
-            for (TComponent& c : FComponents)
+            for (std::size_t i = 0; i < FComponents.size(); ++i) {
+                TComponent& c = FComponents[i];
+                const std::size_t kept = std::size_t(c.Kept);
                 for (int v = 0; v < c.V; ++v)
                     for (int bx = 0; bx < c.BlocksX; ++bx) {
-                        const std::size_t kept = std::size_t(c.Kept);
                         const std::size_t index = std::size_t(my * c.V + v) * std::size_t(c.BlocksX) + std::size_t(bx);
                         const std::int16_t* coefs = &c.Coefs[index * kept];
-                        bool flat = true;
-                        for (std::size_t i = 0; i < kept; ++i) {
-                            const int row = int(i) / c.Idct.Columns, col = int(i) % c.Idct.Columns;
-                            f[i] = float(coefs[i]) * c.Quant[std::size_t(row * 8 + col)];
-                            if (i && coefs[i]) flat = false;
-                        }
-                        Put(c, f.data(), flat, bx, v);
+                        int any = 0;
+                        for (std::size_t k = 1; k < kept; ++k) any |= coefs[k];
+                        f[0] = float(coefs[0]) * quant[i][0];
+                        if (any)
+                            for (std::size_t k = 1; k < kept; ++k) f[k] = float(coefs[k]) * quant[i][k];
+                        Put(c, f.data(), !any, bx, v);
                     }
+            }
             RowDone(my, FMcusY);
         }
         return FReducer->Take();
