@@ -3,7 +3,8 @@
 # and where each target's seeds lie. Paths are absolute: the window targets work in a
 # temporary folder of their own.
 fuzz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-fuzz_targets=(bmp ini settings face_numbers outline merge)
+fuzz_targets=(bmp ini settings face_numbers outline merge
+  jpeg)
 # ASan keeps freed memory in a quarantine that counts as resident; its 256 MB default alone
 # would pass the limit below in a long run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
@@ -25,7 +26,7 @@ fuzz_seeds() {
 # decoder accepts (8192 x 8192) takes by right, and the decoder's target may hold that
 # picture beside the sanitizers' own memory.
 fuzz_options() {  # target
-  if [ "$1" = bmp ]; then
+  if [ "$1" = bmp ] || [ "$1" = jpeg ]; then
     echo "-timeout=1 -malloc_limit_mb=257 -rss_limit_mb=512"
   else
     echo "-timeout=1 -malloc_limit_mb=257 -rss_limit_mb=256 -dict=$fuzz_root/tests/fuzz/glimsy.dict"

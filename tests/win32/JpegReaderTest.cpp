@@ -41,7 +41,8 @@ TEST(JpegReader, CloseToTheSystemsDecoder) {
                                  "photo-restart.jpg",
                                  "photo-restart-progressive.jpg",
                                  "baseline-420.jpg",
-                                 "progressive-420.jpg"};
+                                 "progressive-420.jpg",
+                                 "separate-scans.jpg"};
     for (const char* kind : kinds)
         for (int factor : {2, 4, 8, 3, 6, 16}) {
             SCOPED_TRACE(std::string(kind) + ", reduced by " + std::to_string(factor));

@@ -145,6 +145,7 @@ TEST(JpegReader, TakesEachKindAtEachScale) {
         {"progressive grey", Fixture("progressive-grey.jpg")},
         {"restart intervals", Fixture("restart-420.jpg")},
         {"progressive with restart intervals", Fixture("restart-progressive.jpg")},
+        {"a sequential scan for each component", Fixture("separate-scans.jpg")},
         {"extended sequential", WithMarker(baseline, FrameAt(baseline), 0xC1)},
         {"Adobe's marker saying YCbCr", Inserted(baseline, 2, AdobeYcc)},
         {"fill bytes before markers", Inserted(baseline, FrameAt(baseline), {0xFF, 0xFF})},

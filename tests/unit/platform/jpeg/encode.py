@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A small JPEG encoder for fixtures ImageMagick can't make: restart intervals, and progressive
 scans by spectral selection alone. Usage: encode.py in.ppm out.jpg [--restart N] [--h H --v V]
-[--progressive] [--grey]. Huffman codes are all of one length per table, the quantisers flat."""
+[--progressive] [--separate] [--grey]. --separate gives a sequential scan for each component. Huffman codes are all of one length per table, the quantisers flat."""
 import argparse
 import math
 
@@ -110,6 +110,7 @@ def main():
     p.add_argument('--h', type=int, default=1)
     p.add_argument('--v', type=int, default=1)
     p.add_argument('--progressive', action='store_true')
+    p.add_argument('--separate', action='store_true')
     p.add_argument('--grey', action='store_true')
     a = p.parse_args()
     w, h, pixels = read_ppm(a.src)
@@ -145,6 +146,8 @@ def main():
 
     if a.progressive:
         scans = [(list(range(len(comps))), 0, 0)] + [([c], 1, 63) for c in range(len(comps))]
+    elif a.separate:
+        scans = [([c], 0, 63) for c in range(len(comps))]
     else:
         scans = [(list(range(len(comps))), 0, 63)]
     head = bytearray(b'\xff\xd8')

@@ -22,6 +22,7 @@ convert flat.ppm $q -colorspace Gray -interlace Plane progressive-grey.jpg
 # ImageMagick writes no restart markers: our own small encoder does.
 ./encode.py flat.ppm restart-420.jpg --h 2 --v 2 --restart 1
 ./encode.py flat.ppm restart-progressive.jpg --h 2 --v 2 --restart 2 --progressive
+./encode.py flat.ppm separate-scans.jpg --h 2 --v 2 --restart 4 --separate
 convert -size 16x16 xc:'#c86428' -colorspace CMYK cmyk.jpg
 # 192 x 144, smooth like a photo: the Windows build compares these with the system's decoder.
 convert -size 192x144 -seed 5 plasma:orange-purple -blur 0x3 -fill '#204080' -draw 'circle 60,70 60,40' \
