@@ -201,7 +201,7 @@ struct TComponent {
     const THuffman* Dc = nullptr;
     const THuffman* Ac = nullptr;
     std::array<float, 64> Quant{};  // natural order, as it was at the component's first scan
-    bool HasQuant = false, Seen = false, HadDc = false;
+    bool HasQuant = false, HadDc = false;
     std::vector<std::int16_t> Coefs;     // progressive: Kept per block
     std::vector<std::uint64_t> Nonzero;  // progressive: bit k for zigzag position k
     // Two MCU rows of samples at the reduced scale (the one being written out and the next,
@@ -396,9 +396,9 @@ private:
         } else if (FSs != 0 || FSe != 63 || FAh != 0 || FAl != 0)
             Refuse();
         TBitReader bits(B.data() + end, B.data() + B.size());
-        // Where a component keeps only the DC (an eighth) its AC scans, which no DC scan reads, are passed over.
-        // Any other band is decoded, since a later refinement reads which of its coefficients
-        // are nonzero.
+        // A component that keeps only its DC (at an eighth) has its AC scans passed over: no DC
+        // scan reads them. Any other band is decoded whole, since a later refinement of it reads
+        // which of its coefficients are nonzero.
         if (FProgressive && FSs > 0 && FScan[0]->Kept == 1) return std::size_t(bits.NextMarker() - B.data());
         for (TComponent* c : FScan) {
             if ((FSs == 0 && FAh == 0 && !c->Dc->Defined) || ((FSe > 0) && !c->Ac->Defined)) Refuse();
@@ -407,10 +407,8 @@ private:
         const bool streaming = !FProgressive && !FStored && count == int(FComponents.size());
         if (!streaming && !FStored) Allocate();
         Decode(bits, streaming);
-        for (TComponent* c : FScan) {
-            c->Seen = true;
+        for (TComponent* c : FScan)
             if (FSs == 0) c->HadDc = true;
-        }
         if (streaming) FDone = true;
         return std::size_t(bits.NextMarker() - B.data());
     }
