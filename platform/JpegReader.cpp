@@ -163,19 +163,20 @@ struct TIdct {
                 t[std::size_t(x * n + u)] =
                     float((u ? 1.0 : std::sqrt(0.5)) * std::cos((2 * x + 1) * u * pi / (2 * n)) / 2);
     }
-    // F: the dequantised coefficients, Columns a row, row (vertical frequency) by row.
-    void Run(const float* f, std::uint8_t* out, std::size_t stride) const {
+    // F: the dequantised coefficients, Columns a row, row (vertical frequency) by row; those
+    // past the first Used rows and UsedColumns columns are zero.
+    void Run(const float* f, std::uint8_t* out, std::size_t stride, int used, int usedColumns) const {
         std::array<float, 64> t;  // every place read is written first
         for (int y = 0; y < Rows; ++y)
-            for (int u = 0; u < Columns; ++u) {
+            for (int u = 0; u < usedColumns; ++u) {
                 float s = 0;
-                for (int v = 0; v < Rows; ++v) s += CosY[std::size_t(y * Rows + v)] * f[v * Columns + u];
+                for (int v = 0; v < used; ++v) s += CosY[std::size_t(y * Rows + v)] * f[v * Columns + u];
                 t[std::size_t(y * Columns + u)] = s;
             }
         for (int y = 0; y < Rows; ++y)
             for (int x = 0; x < Columns; ++x) {
                 float s = 128.5f;
-                for (int u = 0; u < Columns; ++u)
+                for (int u = 0; u < usedColumns; ++u)
                     s += CosX[std::size_t(x * Columns + u)] * t[std::size_t(y * Columns + u)];
                 const int v = int(s);
                 out[std::size_t(y) * stride + std::size_t(x)] = std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
@@ -511,24 +512,28 @@ private:
     void BlockToRows(TBitReader& bits, TComponent& c, int bx, int row) {
         std::array<float, 64> f;  // only the kept are read
         std::fill_n(f.begin(), c.Kept, 0.0f);
-        bool flat = true;
+        int used = 1, usedColumns = 1;
         Sequential(bits, c, [&](int k, std::int32_t v) {
             const int kept = c.KeptAt[std::size_t(k)];
             if (kept < 0) return;
-            f[std::size_t(kept)] = float(v) * c.Quant[ZigZag[std::size_t(k)]];
-            if (k) flat = false;
+            const int at = ZigZag[std::size_t(k)];
+            f[std::size_t(kept)] = float(v) * c.Quant[std::size_t(at)];
+            used = std::max(used, at / 8 + 1);
+            usedColumns = std::max(usedColumns, at % 8 + 1);
         });
-        Put(c, f.data(), flat, bx, row);
+        Put(c, f.data(), used, usedColumns, bx, row);
     }
 
-    void Put(TComponent& c, const float* f, bool flat, int bx, int row) {
+    // A block's samples from its kept coefficients, of which the first Used rows and
+    // UsedColumns columns hold all that are nonzero.
+    void Put(TComponent& c, const float* f, int used, int usedColumns, int bx, int row) {
         const auto stride = std::size_t(c.Stride);
         std::uint8_t* out =
             &c.Rows[std::size_t(FCurrent)][std::size_t(row * c.Idct.Rows) * stride + std::size_t(bx * c.Idct.Columns)];
-        if (flat)
+        if (used == 1 && usedColumns == 1)
             c.Idct.Flat(f[0], out, stride);
         else
-            c.Idct.Run(f, out, stride);
+            c.Idct.Run(f, out, stride, used, usedColumns);
     }
 
     void SequentialToStore(TBitReader& bits, TComponent& c, std::int16_t* coefs) {
@@ -629,12 +634,15 @@ private:
                     for (int bx = 0; bx < c.BlocksX; ++bx) {
                         const std::size_t index = std::size_t(my * c.V + v) * std::size_t(c.BlocksX) + std::size_t(bx);
                         const std::int16_t* coefs = &c.Coefs[index * kept];
-                        int any = 0;
-                        for (std::size_t k = 1; k < kept; ++k) any |= coefs[k];
-                        f[0] = float(coefs[0]) * quant[i][0];
-                        if (any)
-                            for (std::size_t k = 1; k < kept; ++k) f[k] = float(coefs[k]) * quant[i][k];
-                        Put(c, f.data(), !any, bx, v);
+                        int used = 1, usedColumns = 1;
+                        for (std::size_t k = 0; k < kept; ++k) {
+                            f[k] = float(coefs[k]) * quant[i][k];
+                            if (coefs[k]) {
+                                used = std::max(used, int(k) / c.Idct.Columns + 1);
+                                usedColumns = std::max(usedColumns, int(k) % c.Idct.Columns + 1);
+                            }
+                        }
+                        Put(c, f.data(), used, usedColumns, bx, v);
                     }
             }
             RowDone(my, FMcusY);
