@@ -219,6 +219,23 @@ TEST(JpegReader, LeavesOtherKindsAndDamagedDataToTheSystem) {
         EXPECT_TRUE(ReadJpegReduced(*original, 2).has_value());
 }
 
+TEST(JpegReader, AtAnEighthAProgressivePicturesAcScansAreNotRead) {
+    // Its last scan, of AC coefficients, made unreadable: an eighth needs only the DC scans.
+    TBytes b = Fixture("progressive-grey.jpg");
+    std::size_t last = 0;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) last = i;
+    ASSERT_GT(b[last + 5 + 2 * std::size_t(b[last + 4])], 0);  // its first coefficient: not a DC scan
+    const std::size_t data = last + 2 + (std::size_t(b[last + 2]) << 8 | b[last + 3]);
+    for (std::size_t i = 0; i < 8; i += 2) {
+        b[data + i] = 0xFF;
+        b[data + i + 1] = 0;
+    }
+    ExpectPicture(ReadJpegReduced(b, 8), 8, FlatGrey, 4);
+    ExpectPicture(ReadJpegReduced(b, 16), 16, FlatGrey, 4);
+    EXPECT_FALSE(ReadJpegReduced(b, 4).has_value());
+}
+
 TEST(JpegReader, BigJpegsAreReadHeadlessThroughOurReader) {
     // The headless backend has no decoder of its own: a picture reduced at all comes from ours.
     Headless::Reset();
