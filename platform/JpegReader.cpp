@@ -146,9 +146,10 @@ private:
     bool FMarker = false;
 };
 
-// Inverse DCT of a block's top-left Rows x Columns coefficients, giving Columns x Rows samples:
-// each stands for a cell of the full block, the cosines taken at its centre. 8 x 8 is the
-// plain transform, 1 x 1 the block's mean.
+// Inverse DCT of a block's top-left Rows x Columns coefficients, giving Columns x Rows samples,
+// each the mean of the cell of the full block it stands for: a cosine's mean over a cell of s
+// pixels is its value at the cell's centre times sin(s a) / (s sin a), a its half step. 8 x 8
+// is the plain transform, 1 x 1 the block's mean.
 struct TIdct {
     int Columns = 8, Rows = 8;
     std::array<float, 64> CosX{}, CosY{};  // [x * Columns + u], [y * Rows + v]
@@ -158,10 +159,14 @@ struct TIdct {
     }
     static void Table(std::array<float, 64>& t, int n) {
         const double pi = std::acos(-1.0);
+        const int cell = 8 / n;
         for (int x = 0; x < n; ++x)
-            for (int u = 0; u < n; ++u)
+            for (int u = 0; u < n; ++u) {
+                const double a = u * pi / 16;
+                const double mean = u ? std::sin(cell * a) / (cell * std::sin(a)) : 1.0;
                 t[std::size_t(x * n + u)] =
-                    float((u ? 1.0 : std::sqrt(0.5)) * std::cos((2 * x + 1) * u * pi / (2 * n)) / 2);
+                    float((u ? 1.0 : std::sqrt(0.5)) * std::cos((2 * x + 1) * u * pi / (2 * n)) * mean / 2);
+            }
     }
     // F: the dequantised coefficients, Columns a row, row (vertical frequency) by row; those
     // past the first Used rows and UsedColumns columns are zero.
