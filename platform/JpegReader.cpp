@@ -639,15 +639,16 @@ private:
                     for (int bx = 0; bx < c.BlocksX; ++bx) {
                         const std::size_t index = std::size_t(my * c.V + v) * std::size_t(c.BlocksX) + std::size_t(bx);
                         const std::int16_t* coefs = &c.Coefs[index * kept];
-                        int used = 1, usedColumns = 1;
+                        // Which rows and columns hold a nonzero coefficient, a bit each.
+                        unsigned rows = 1, columns = 1;
                         for (std::size_t k = 0; k < kept; ++k) {
                             f[k] = float(coefs[k]) * quant[i][k];
                             if (coefs[k]) {
-                                used = std::max(used, int(k) / c.Idct.Columns + 1);
-                                usedColumns = std::max(usedColumns, int(k) % c.Idct.Columns + 1);
+                                rows |= 1u << (k / std::size_t(c.Idct.Columns));
+                                columns |= 1u << (k % std::size_t(c.Idct.Columns));
                             }
                         }
-                        Put(c, f.data(), used, usedColumns, bx, v);
+                        Put(c, f.data(), std::bit_width(rows), std::bit_width(columns), bx, v);
                     }
             }
             RowDone(my, FMcusY);
