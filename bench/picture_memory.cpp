@@ -1,9 +1,9 @@
 // What preparing a chosen picture holds at its busiest, as Add a face does it (the picture read
 // reduced, its starting cut-out found, the face prepared): picture_memory FILE...
 // Every allocation goes through the counting operator new of CountingHeap.h. The headless
-// backend reads BMP files, and PNG files big enough to be read reduced, with the program's own
-// readers; the system's decoders (the other PNG and JPEG files) are measured under Wine by
-// newface_bench, which counts the same way.
+// backend reads BMP files, and PNG and JPEG files big enough to be read reduced, with the
+// program's own readers; the system's decoders (the other PNG and JPEG files) are measured under
+// Wine by newface_bench, which counts the same way.
 #include <chrono>
 #include <cstddef>
 #include <cstdio>

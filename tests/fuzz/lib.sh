@@ -3,7 +3,7 @@
 # and where each target's seeds lie. Paths are absolute: the window targets work in a
 # temporary folder of their own.
 fuzz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-fuzz_targets=(bmp png ini settings face_numbers outline merge)
+fuzz_targets=(bmp png jpeg ini settings face_numbers outline merge)
 # ASan keeps freed memory in a quarantine that counts as resident; its 256 MB default alone
 # would pass the limit below in a long run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
@@ -25,7 +25,7 @@ fuzz_seeds() {
 # decoders accept (8192 x 8192) takes by right, and the decoders' targets may hold that
 # picture beside the sanitizers' own memory.
 fuzz_options() {  # target
-  if [ "$1" = bmp ]; then
+  if [ "$1" = bmp ] || [ "$1" = jpeg ]; then
     echo "-timeout=1 -malloc_limit_mb=257 -rss_limit_mb=512"
   elif [ "$1" = png ]; then
     echo "-timeout=1 -malloc_limit_mb=257 -rss_limit_mb=512 -dict=$fuzz_root/tests/fuzz/png.dict"

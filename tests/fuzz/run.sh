@@ -5,7 +5,8 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=$(cd "${1:-$fuzz_root/build/fuzz}" && pwd)
-declare -A runs=([bmp]=20000 [png]=20000 [ini]=20000 [settings]=2000 [face_numbers]=2000 [outline]=5000 [merge]=2000)
+declare -A runs=([bmp]=20000 [png]=20000 [jpeg]=20000 [ini]=20000 [settings]=2000 [face_numbers]=2000 [outline]=5000
+  [merge]=2000)
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
 passed=0 failed=0
