@@ -209,11 +209,22 @@ void RunMessageLoop(TApplication& app) {
         return;
     }
     const TScopeGuard ended([] { win32::StopKeepingTimersTime(); });
-    // As GetMessage does, the queue is looked at before any wait: a wait reads the window
-    // system's events first, ahead of messages already queued (after a message box at start,
-    // Wine then kept the face's place at an old position, and clicks on it went nowhere).
+    // As GetMessage does, the queue is looked at before each wait that follows messages: a wait
+    // reads the window system's events first, ahead of messages already queued (after a message
+    // box at start, Wine then kept the face's place at an old position, and clicks on it went
+    // nowhere). With the cursor over a window of ours, where clicks and keys come, the loop
+    // leaves the order to GetMessage and the timers to the system's.
     bool look = true, onlyNew = false;
     while (!app.Terminated()) {
+        if (win32::CursorNearOwnWindow()) {
+            win32::StopKeepingTimersTime();
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) break;
+            if (got == -1) win32::ThrowLastError("Can't read the message queue");
+            Dispatch(msg);
+            look = true;
+            continue;
+        }
         if (look) {
             // A wake-up for what no look finds (a message for another window's filter) waits for the next.
             onlyNew = true;
@@ -285,6 +296,7 @@ TRect DesktopRect() {
 TPoint CursorPos() {
     POINT p;
     if (!::GetCursorPos(&p)) win32::ThrowLastError("Can't read the cursor position");
+    win32::CursorSeen(p);
     return {p.x, p.y};
 }
 

@@ -74,8 +74,13 @@ bool LoopKeepsTimersTime();
 // onlyNew: only a message that came after the last look wakes it.
 bool WaitForMessage(bool onlyNew);
 void FireDueTimers();
-// The message loop has ended: the system timer fires the timers from here on.
+// The system timer fires the timers from here on (the message loop has ended, say).
 void StopKeepingTimersTime() noexcept;
+// Where the cursor was last read, and whether that was on or near a visible form's window.
+void CursorSeen(POINT p);
+bool CursorNearOwnWindow();
+void FormWindowCreated(HWND wnd);
+void FormWindowDestroyed(HWND wnd);
 // Around a loop that is not the message loop's (a menu's, a dialog's, a message box's, the
 // system's move of a window): the system timer fires the timers there, as it does before the
 // message loop runs.

@@ -169,6 +169,34 @@ void StopKeepingTimersTime() noexcept {
     Guarded([] { SetSystemTimer(); });
 }
 
+namespace {
+POINT LastCursor{-100000, -100000};
+std::vector<HWND>& FormWindows() {
+    static std::vector<HWND> windows;
+    return windows;
+}
+}  // namespace
+
+void CursorSeen(POINT p) { LastCursor = p; }
+
+// The system's own copies of the windows' places: no round trip to Wine's server. The margin
+// covers the cursor's travel until the next look.
+bool CursorNearOwnWindow() {
+    constexpr LONG Margin = 32;
+    for (const HWND wnd : FormWindows()) {
+        RECT r;
+        if (!::IsWindowVisible(wnd) || !::GetWindowRect(wnd, &r)) continue;
+        if (LastCursor.x >= r.left - Margin && LastCursor.x < r.right + Margin && LastCursor.y >= r.top - Margin &&
+            LastCursor.y < r.bottom + Margin)
+            return true;
+    }
+    return false;
+}
+
+void FormWindowCreated(HWND wnd) { FormWindows().push_back(wnd); }
+
+void FormWindowDestroyed(HWND wnd) { std::erase(FormWindows(), wnd); }
+
 }  // namespace win32
 
 namespace native {
