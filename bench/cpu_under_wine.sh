@@ -6,12 +6,15 @@
 # server round trips). Figures from the scheduler's nanoseconds and counts, summed over each
 # process's own threads (wineserver is a process apart). Needs build/win32/divo.exe; its own
 # display and prefix. REST_SECONDS (60) and MOVE_SECONDS (20) set the spans; BASELINE_EXE, a
-# divo.exe to measure the same way afterwards (an earlier build, say), and the moving cost
-# compared with it.
+# divo.exe to measure the same way in turn (an earlier build, say), and the moving cost
+# compared with it. ROUNDS (1) measures each that many times, the two in alternating order,
+# and prints the median of each figure over the rounds: one run's figures move by a fifth
+# with whatever else the machine does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rest_secs=${REST_SECONDS:-60}
 move_secs=${MOVE_SECONDS:-20}
+rounds=${ROUNDS:-1}
 source "$root/tests/e2e/lib.sh"
 private_session
 i686-w64-mingw32-gcc-posix -O2 -s -mwindows -o "$work/leastpoll.exe" "$root/bench/leastpoll.c"
@@ -52,8 +55,12 @@ row() {  # what, divo's, the least program's, and the goal as a ratio, if any
     printf "\n" }'
 }
 
-run() {  # the divo.exe to measure, and its name in the report
-  local exe=$1 name=$2
+median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# Figures of each program measured, one word a round: figures_<n>_<what>.
+declare -A figures
+run() {  # the divo.exe to measure, and its number in the report
+  local exe=$1 n=$2 what
   folder "$work/run" $'Guy=0\nX=400\nY=300'
   xdotool mousemove 200 200
   (cd "$work/run" && exec "$WINE" "$exe" 2>>"$work/wine.log") &
@@ -65,25 +72,51 @@ run() {  # the divo.exe to measure, and its name in the report
   alive "$pid" divo.exe; alive "$least" leastpoll.exe
   measure rest sleep "$rest_secs"
   measure moving wander "$move_secs"
-  echo "$name under Wine beside the least program, both at once ($rest_secs s at rest, $move_secs s moving):"
-  echo "                                  divo     least   ratio"
-  row "CPU % at rest" "$cpu_divo_rest" "$cpu_least_rest" 0.30
-  row "switches/s at rest" "$sw_divo_rest" "$sw_least_rest" 0.15
-  # Moving, divo paints the pupils, which the least program never does.
-  row "CPU % moving" "$cpu_divo_moving" "$cpu_least_moving" 1.10
-  row "switches/s moving" "$sw_divo_moving" "$sw_least_moving"
-  moving_ratio=$(awk -v a="$cpu_divo_moving" -v b="$cpu_least_moving" 'BEGIN { print (b > 0 ? a / b : 0) }')
+  for what in cpu_divo_rest sw_divo_rest cpu_least_rest sw_least_rest cpu_divo_moving sw_divo_moving \
+    cpu_least_moving sw_least_moving; do
+    figures[$n,$what]+="${!what} "
+  done
+  figures[$n,ratio]+="$(awk -v a="$cpu_divo_moving" -v b="$cpu_least_moving" 'BEGIN { print (b > 0 ? a / b : 0) }') "
   wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   wait "$least" 2>/dev/null || true
 }
 
-run "$root/build/win32/divo.exe" "divo.exe"
+report() {  # the program's number and its name
+  local n=$1 name=$2 what
+  for what in cpu_divo_rest sw_divo_rest cpu_least_rest sw_least_rest cpu_divo_moving sw_divo_moving \
+    cpu_least_moving sw_least_moving; do
+    local "m_$what=$(median <<< "${figures[$n,$what]}")"
+  done
+  local of=""
+  [ "$rounds" -gt 1 ] && of=", medians of $rounds rounds"
+  echo "$name under Wine beside the least program, both at once ($rest_secs s at rest, $move_secs s moving$of):"
+  echo "                                  divo     least   ratio"
+  row "CPU % at rest" "$m_cpu_divo_rest" "$m_cpu_least_rest" 0.30
+  row "switches/s at rest" "$m_sw_divo_rest" "$m_sw_least_rest" 0.15
+  # Moving, divo paints the pupils, which the least program never does.
+  row "CPU % moving" "$m_cpu_divo_moving" "$m_cpu_least_moving" 1.10
+  row "switches/s moving" "$m_sw_divo_moving" "$m_sw_least_moving"
+  [ "$rounds" -gt 1 ] && echo "  moving ratio of each round: ${figures[$n,ratio]}"
+  return 0
+}
+
+for ((round = 1; round <= rounds; round++)); do
+  if [ -n "${BASELINE_EXE:-}" ] && [ $((round % 2)) -eq 0 ]; then
+    run "$(realpath "$BASELINE_EXE")" 1
+    run "$root/build/win32/divo.exe" 0
+  else
+    run "$root/build/win32/divo.exe" 0
+    [ -n "${BASELINE_EXE:-}" ] && run "$(realpath "$BASELINE_EXE")" 1
+  fi
+done
+report 0 divo.exe
 if [ -n "${BASELINE_EXE:-}" ]; then
-  ours=$moving_ratio
-  run "$(realpath "$BASELINE_EXE")" "$BASELINE_EXE"
+  report 1 "$BASELINE_EXE"
   # Each against the least program of its own run, so that the machine's load cancels out.
-  awk -v a="$ours" -v b="$moving_ratio" -v name="$BASELINE_EXE" 'BEGIN {
+  ours=$(median <<< "${figures[0,ratio]}")
+  theirs=$(median <<< "${figures[1,ratio]}")
+  awk -v a="$ours" -v b="$theirs" -v name="$BASELINE_EXE" 'BEGIN {
     r = b > 0 ? a / b : 0
     printf "moving, divo.exe against %s: %.2fx its CPU  (goal <= 1.10x: %s)\n", name, r, r <= 1.10 ? "met" : "NOT MET" }'
 fi

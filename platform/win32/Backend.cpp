@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Native.h"
+#include "platform/ScopeGuard.h"
 
 namespace {
 
@@ -162,16 +163,80 @@ std::string ExeName() {
     }
 }
 
+namespace {
+
+// Messages that come many a second and never begin a loop of their own.
+bool Frequent(UINT msg) {
+    switch (msg) {
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+        case WM_MOUSELEAVE:
+        case WM_NCMOUSELEAVE:
+        case WM_INPUT:
+        case WM_PAINT:
+        case WM_TIMER:
+        case WM_NULL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Dispatch(MSG& msg) {
+    if (win32::DispatchTimer(msg)) return;
+    // Only keys become characters: the many other messages are spared the call.
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ::TranslateMessage(&msg);
+    if (Frequent(msg.message) || !win32::LoopKeepsTimersTime()) {
+        ::DispatchMessageA(&msg);
+    } else {
+        // A click or a key may open a menu or move a window, in a loop of the system's.
+        const win32::TForeignLoop foreign;
+        ::DispatchMessageA(&msg);
+    }
+}
+
+}  // namespace
+
 void RunMessageLoop(TApplication& app) {
     MSG msg;
+    if (!win32::LoopKeepsTimersTime()) {
+        while (!app.Terminated()) {
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) break;
+            if (got == -1) win32::ThrowLastError("Can't read the message queue");
+            Dispatch(msg);
+        }
+        return;
+    }
+    const TScopeGuard ended([] { win32::StopKeepingTimersTime(); });
+    // As GetMessage does, the queue is looked at before each wait that follows messages: a wait
+    // reads the window system's events first, ahead of messages already queued (after a message
+    // box at start, Wine then kept the face's place at an old position, and clicks on it went
+    // nowhere). With the cursor over a window of ours, where clicks and keys come, the loop
+    // leaves the order to GetMessage and the timers to the system's.
+    bool look = true, onlyNew = false;
     while (!app.Terminated()) {
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) break;
-        if (got == -1) win32::ThrowLastError("Can't read the message queue");
-        if (win32::DispatchTimer(msg)) continue;
-        // Only keys become characters: the many other messages are spared the call.
-        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        if (win32::CursorNearOwnWindow()) {
+            win32::StopKeepingTimersTime();
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) break;
+            if (got == -1) win32::ThrowLastError("Can't read the message queue");
+            Dispatch(msg);
+            look = true;
+            continue;
+        }
+        if (look) {
+            // A wake-up for what no look finds (a message for another window's filter) waits for the next.
+            onlyNew = true;
+            while (!app.Terminated() && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) return;
+                onlyNew = false;
+                Dispatch(msg);
+                win32::FireDueTimers();  // a stream of messages holds no timer back
+            }
+            if (app.Terminated()) return;
+        }
+        look = win32::WaitForMessage(onlyNew);
     }
 }
 
@@ -188,6 +253,7 @@ void ProcessMessages() {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
+    win32::FireDueTimers();  // called from a handler, the message loop may be keeping their time
 }
 
 int MessageBox(const std::string& text, const std::string& caption, TMessageKind kind, TMessageButtons buttons) {
@@ -205,6 +271,7 @@ int MessageBox(const std::string& text, const std::string& caption, TMessageKind
             flags |= MB_ICONQUESTION;
             break;
     }
+    const win32::TForeignLoop foreign;
     switch (::MessageBoxA(win32::OwnerWindow(), text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND)) {
         case IDOK:
             return mrOk;
@@ -229,6 +296,7 @@ TRect DesktopRect() {
 TPoint CursorPos() {
     POINT p;
     if (!::GetCursorPos(&p)) win32::ThrowLastError("Can't read the cursor position");
+    win32::CursorSeen(p);
     return {p.x, p.y};
 }
 

@@ -45,6 +45,8 @@ struct TNativeWindow {
 struct TNativeTimer {
     TTimer* timer = nullptr;
     UINT_PTR id = 0;
+    std::uint32_t interval = 0;
+    std::uint64_t due = 0;  // MonotonicNow's milliseconds
 };
 
 struct TNativeControl {
@@ -59,10 +61,39 @@ struct TNativeControl {
 namespace win32 {
 
 HINSTANCE Instance();
-// A tick of one of the toolkit's timers is run straight from the message loop, without the
-// system's dispatch to a window procedure (50 times a second while the cursor moves); other
-// loops dispatch it to the timers' window, which runs it the same way. False for any other message.
+// The toolkit's timers are times kept here, fired by one system timer set for the earliest:
+// the message loop runs it straight, without the system's dispatch to a window procedure;
+// other loops dispatch it to the timers' window, which runs it the same way. False for any
+// other message.
 bool DispatchTimer(const MSG& msg);
+// Under Wine a system timer's tick costs server round trips that a wait's timeout does not (a
+// fifth of a program that follows the cursor): the message loop waits for the next due time
+// itself, and no system timer runs while it does.
+bool LoopKeepsTimersTime();
+// Waits for a message, or for the next due timer and then fires the timers due (false).
+// onlyNew: only a message that came after the last look wakes it.
+bool WaitForMessage(bool onlyNew);
+void FireDueTimers();
+// The system timer fires the timers from here on (the message loop has ended, say).
+void StopKeepingTimersTime() noexcept;
+// Where the cursor was last read, and whether that was on or near a visible form's window.
+void CursorSeen(POINT p);
+bool CursorNearOwnWindow();
+void FormWindowCreated(HWND wnd);
+void FormWindowDestroyed(HWND wnd);
+// Around a loop that is not the message loop's (a menu's, a dialog's, a message box's, the
+// system's move of a window): the system timer fires the timers there, as it does before the
+// message loop runs.
+class TForeignLoop {
+public:
+    TForeignLoop();
+    ~TForeignLoop();
+    TForeignLoop(const TForeignLoop&) = delete;
+    TForeignLoop& operator=(const TForeignLoop&) = delete;
+
+private:
+    bool FKept;
+};
 // The system's own text for an error code, without the line break it ends with.
 std::string SystemErrorText(DWORD code);
 // Raises EOSError "<what>: <the system's text for GetLastError()>".

@@ -87,6 +87,7 @@ std::optional<std::string> ExecuteOpenDialog(TOpenDialog& dialog) {
     {
         // As for a modal form: the face and the other windows wait; the system disables the owner itself.
         const win32::TDisabledWindows others(ofn.hwndOwner);
+        const win32::TForeignLoop foreign;
         chosen = ::GetOpenFileNameA(&ofn);
     }
     if (chosen) return std::string(file.c_str());

@@ -215,6 +215,7 @@ TNativeWindow* CreateFormWindow(TForm& form) {
     if (!w->window) win32::ThrowLastError("Can't create the window \"" + form.Caption + "\"");
     win32::CreateHintWindow(*w);
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
+    win32::FormWindowCreated(Wnd(*w));
     if (::GetClassLongA(Wnd(*w), GCL_STYLE) & CS_OWNDC) w->ownDC = ::GetDC(Wnd(*w));
     // Without it, a locked session shows only as a cursor that can't be read.
     if (form.OnSessionLock) w->sessionNotified = ::WTSRegisterSessionNotification(Wnd(*w), NOTIFY_FOR_THIS_SESSION);
@@ -241,6 +242,7 @@ void SetFormLayering(TNativeWindow* w) {
 void DestroyFormWindow(TNativeWindow* w) {
     if (!w) return;
     win32::RemoveWindowHooks(Wnd(*w));
+    win32::FormWindowDestroyed(Wnd(*w));
     if (w->sessionNotified) ::WTSUnRegisterSessionNotification(Wnd(*w));
     ::SetWindowLongPtrA(Wnd(*w), GWLP_USERDATA, 0);
     delete w;

@@ -70,6 +70,7 @@ void RunModal(TForm& form) {
     const HWND previous = win32::UsersForeground();
     {
         const win32::TDisabledWindows others(wnd);
+        const win32::TForeignLoop foreign;
         ::SetForegroundWindow(wnd);
         for (TWinControl* c : tabs)
             if (c->Visible()) {

@@ -392,8 +392,12 @@ TMenuItem* TrackPopupMenu(TPopupMenu& menu, std::int32_t x, std::int32_t y) {
     // Without the foreground the menu would stay open when the user clicks elsewhere, and its
     // keys would go to another window; the window that had it gets it back afterwards.
     const HWND owner = Hold(x, y).window.Get();
-    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
-        popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, owner, nullptr));
+    UINT chosen = 0;
+    {
+        const win32::TForeignLoop foreign;
+        chosen = static_cast<UINT>(::TrackPopupMenu(
+            popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, owner, nullptr));
+    }
     if (chosen == 0 || chosen > commands.size()) {
         Release(false);
         return nullptr;

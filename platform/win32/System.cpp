@@ -42,6 +42,7 @@ void RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HICON icon,
 
 void ReportException(const std::exception& e) noexcept {
     try {
+        const TForeignLoop foreign;
         if (Application) {
             Application->ShowException(e);
         } else {

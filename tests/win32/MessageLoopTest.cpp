@@ -152,3 +152,64 @@ TEST(MessageLoop, TheMouseTellsItsWatchWhereTheCursorWent) {
     EXPECT_EQ(seen.front(), (TPoint{100, 120}));
     EXPECT_EQ(seen.back(), (TPoint{300, 240}));
 }
+
+namespace {
+
+// A window whose WM_APP runs a loop of its own, as the system does to move a window, until its
+// flag is set or two seconds have passed.
+struct TOwnLoop {
+    bool done = false;
+    bool gaveUp = false;
+};
+
+LRESULT CALLBACK OwnLoopProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_APP) return ::DefWindowProcA(wnd, msg, wp, lp);
+    TOwnLoop& loop = *reinterpret_cast<TOwnLoop*>(lp);
+    const UINT_PTR giveUp = ::SetTimer(nullptr, 0, 2000, nullptr);
+    MSG m;
+    while (!loop.done && ::GetMessageA(&m, nullptr, 0, 0) > 0) {
+        if (m.message == WM_TIMER && m.hwnd == nullptr && m.wParam == giveUp) {
+            loop.gaveUp = true;
+            break;
+        }
+        ::DispatchMessageA(&m);
+    }
+    ::KillTimer(nullptr, giveUp);
+    return 0;
+}
+
+}  // namespace
+
+// The loop keeps the timers' time itself while it waits; a loop that a message begins, which
+// it knows nothing of, still sees them fire, and so does the loop afterwards.
+TEST(MessageLoop, TimersFireInsideALoopThatAMessageBegins) {
+    TApplication app;
+    WNDCLASSA c{};
+    c.lpfnWndProc = OwnLoopProc;
+    c.hInstance = ::GetModuleHandleA(nullptr);
+    c.lpszClassName = "DivoOwnLoopTest";
+    ::RegisterClassA(&c);
+    const HWND wnd =
+        ::CreateWindowExA(0, c.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
+    ASSERT_TRUE(wnd);
+    TOwnLoop loop;
+    bool inside = false;
+    int ticksInside = 0, ticksAfter = 0;
+    StartTimer(&app, 10, [&](TObject*) {
+        if (loop.done || loop.gaveUp) {
+            if (++ticksAfter == 3) app.Terminate();
+        } else if (inside && ++ticksInside == 3) {
+            loop.done = true;
+        }
+    });
+    StartTimer(&app, 15, [&](TObject* sender) {
+        static_cast<TTimer*>(sender)->SetEnabled(false);
+        inside = true;
+        ::PostMessageA(wnd, WM_APP, 0, reinterpret_cast<LPARAM>(&loop));
+    });
+    app.Run();
+    ::DestroyWindow(wnd);
+    EXPECT_FALSE(loop.gaveUp);
+    EXPECT_EQ(ticksInside, 3);
+    EXPECT_EQ(ticksAfter, 3);
+}
