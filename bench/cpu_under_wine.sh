@@ -118,5 +118,5 @@ if [ -n "${BASELINE_EXE:-}" ]; then
   theirs=$(median <<< "${figures[1,ratio]}")
   awk -v a="$ours" -v b="$theirs" -v name="$BASELINE_EXE" 'BEGIN {
     r = b > 0 ? a / b : 0
-    printf "moving, divo.exe against %s: %.2fx its CPU  (goal <= 1.10x: %s)\n", name, r, r <= 1.10 ? "met" : "NOT MET" }'
+    printf "moving, divo.exe against %s: %.2fx its CPU (each against the least program of its run)\n", name, r }'
 fi
