@@ -381,3 +381,17 @@ void TPictureReducer::Flush(std::int32_t OutRow) {
 }
 
 TBitmap TPictureReducer::Take() { return std::move(FOut); }
+
+TBitmap ReduceBitmap(const TBitmap& Whole, std::int32_t Factor) {
+    const bool alpha = !Whole.Alpha.empty();
+    TPictureReducer reducer(Whole.Width, Whole.Height, Factor, alpha);
+    std::vector<std::uint32_t> row(std::size_t(Whole.Width));
+    for (std::int32_t y = 0; y < Whole.Height; ++y) {
+        for (std::int32_t x = 0; x < Whole.Width; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(Whole.Width) + std::size_t(x);
+            row[std::size_t(x)] = Whole.Pixels[i] | (alpha ? std::uint32_t(Whole.Alpha[i]) << 24 : 0xFF000000u);
+        }
+        reducer.AddRow(row.data());
+    }
+    return reducer.Take();
+}

@@ -59,6 +59,9 @@ private:
     TBitmap FOut;
 };
 
+// A whole picture reduced by Factor as the reducer reduces its rows.
+TBitmap ReduceBitmap(const TBitmap& Whole, std::int32_t Factor);
+
 // Reads a BMP file within the same limits, reduced as LoadPictureFile reduces. Raises EFOpenError
 // when the file can't be opened, EInvalidGraphic("<file>: <reason>") for anything else: no
 // bitmap, one too large on a side, a file larger than MaxPictureFileSize, or not enough memory

@@ -39,17 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (factor == 1 || std::int64_t(width) * height > (1 << 16)) return 0;
     const std::optional<TBitmap> whole = ReadPngReduced(bytes, 1);
     fuzz::Check(whole.has_value() && whole->Width == width && whole->Height == height, "read whole, it reads too");
-    const bool alpha = !whole->Alpha.empty();
-    TPictureReducer reducer(width, height, factor, alpha);
-    std::vector<std::uint32_t> row(std::size_t(width), 0);
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            row[std::size_t(x)] = whole->Pixels[i] | (alpha ? std::uint32_t(whole->Alpha[i]) << 24 : 0xFF000000u);
-        }
-        reducer.AddRow(row.data());
-    }
-    const TBitmap expected = reducer.Take();
+    const TBitmap expected = ReduceBitmap(*whole, factor);
     fuzz::Check(expected.Pixels == read->Pixels && expected.Alpha == read->Alpha,
                 "read reduced, it is the whole picture reduced");
     return 0;

@@ -61,17 +61,7 @@ TEST(QtPngReader, GivesWhatQtsDecoderGives) {
         const testpng::TBytes bytes = testpng::File(p);
         dir.Write("kind.png", std::string(bytes.begin(), bytes.end()));
         const TBitmap whole = LoadPictureFile(dir / "kind.png");
-        const bool alpha = !whole.Alpha.empty();
-        TPictureReducer reducer(whole.Width, whole.Height, 3, alpha);
-        std::vector<std::uint32_t> row(std::size_t(whole.Width));
-        for (std::int32_t y = 0; y < whole.Height; ++y) {
-            for (std::int32_t x = 0; x < whole.Width; ++x) {
-                const std::size_t i = std::size_t(y) * std::size_t(whole.Width) + std::size_t(x);
-                row[std::size_t(x)] = whole.Pixels[i] | (alpha ? std::uint32_t(whole.Alpha[i]) << 24 : 0xFF000000u);
-            }
-            reducer.AddRow(row.data());
-        }
-        const TBitmap system = reducer.Take();
+        const TBitmap system = ReduceBitmap(whole, 3);
         const auto ours = ReadPngReduced(bytes, 3);
         ASSERT_TRUE(ours);
         ASSERT_EQ(ours->Width, system.Width);
